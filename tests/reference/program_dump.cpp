@@ -5,105 +5,99 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#if defined(__GLIBC__)
-#include <csignal>
-#include <unistd.h>
-#else
+#ifdef _WIN32
 #include <io.h>
 #include <process.h>
 #define dup _dup
 #define dup2 _dup2
 #define fileno _fileno
+#else
+#include <csignal>
+#include <unistd.h>
 #endif
 
 #include "driver/dump_symbol_file.h"
 #include "stream_text.h"
 #include "streams/buffer_checks.h"
 #include "streams/run_end.h"
-#include "streams/run_failure.h"
-#include "symfile/readers.h"
 
 namespace {
 
-// Set while programDump runs; the end of the process then returns to it.
+// Set while a run goes on; the end of the process then returns to it.
 std::jmp_buf *runEnd = nullptr;
 int endStatus = 0;
 
-// The streams of one run. With glibc they are in memory; elsewhere they are
-// files in the current folder, named after the process.
-struct Streams {
-    std::FILE *input = nullptr;
-    std::FILE *dump = nullptr;
-    std::FILE *console = nullptr;
-#if defined(__GLIBC__)
-    char *dumpBytes = nullptr;
-    std::size_t dumpSize = 0;
-    char *consoleBytes = nullptr;
-    std::size_t consoleSize = 0;
+// The dump file of a run: a stream in memory, or on Windows, which has
+// none, a file in the current folder named after the process. The run
+// closes it; its bytes are read after.
+struct DumpStream {
+    std::FILE *file = nullptr;
+#ifdef _WIN32
+    std::string name;
 #else
-    std::string dumpName;
-    std::string consoleName;
+    char *bytes = nullptr;
+    std::size_t size = 0;
 #endif
 };
 
-#if defined(__GLIBC__)
-void openStreams(Streams &s, const std::string &input) {
-    s.input = fmemopen(const_cast<char *>(input.data()), input.size(), "rb");
-    s.dump = open_memstream(&s.dumpBytes, &s.dumpSize);
-    s.console = open_memstream(&s.consoleBytes, &s.consoleSize);
+// The dump stream of the run under way, until the run opens it.
+std::FILE *unopenedDump = nullptr;
+
+void openDumpStream(DumpState &state) {
+    state.output.file = unopenedDump;
+    unopenedDump = nullptr;
 }
 
-void closeStreams(Streams &s, DumpResult &result) {
-    std::fclose(s.input);
-    std::fclose(s.console);
-    result.dump.assign(s.dumpBytes, s.dumpSize);
-    result.console.assign(s.consoleBytes, s.consoleSize);
-    std::free(s.dumpBytes);
-    std::free(s.consoleBytes);
+#ifdef _WIN32
+void makeDumpStream(DumpStream &d) {
+    d.name = "symtext-run-" + std::to_string(_getpid()) + ".dump";
+    d.file = std::fopen(d.name.c_str(), "wb");
 }
-#else
-std::string contentsOf(const std::string &name) {
+
+std::string dumpedBytes(DumpStream &d) {
     std::string text;
-    if (std::FILE *file = std::fopen(name.c_str(), "rb")) {
+    if (std::FILE *file = std::fopen(d.name.c_str(), "rb")) {
         readToEnd(file, text);
         std::fclose(file);
     }
-    std::remove(name.c_str());
+    std::remove(d.name.c_str());
     return text;
 }
 
-void openStreams(Streams &s, const std::string &input) {
-    std::string stem = "symtext-run-" + std::to_string(_getpid());
-    s.dumpName = stem + ".dump";
-    s.consoleName = stem + ".console";
-    s.input = std::tmpfile();
-    if (s.input != nullptr) {
-        std::fwrite(input.data(), 1, input.size(), s.input);
-        std::rewind(s.input);
+std::FILE *inputStream(const std::string &input) {
+    std::FILE *file = std::tmpfile();
+    if (file != nullptr) {
+        std::fwrite(input.data(), 1, input.size(), file);
+        std::rewind(file);
     }
-    s.dump = std::fopen(s.dumpName.c_str(), "wb");
-    s.console = std::fopen(s.consoleName.c_str(), "wb");
+    return file;
+}
+#else
+void makeDumpStream(DumpStream &d) { d.file = open_memstream(&d.bytes, &d.size); }
+
+std::string dumpedBytes(DumpStream &d) {
+    std::string text(d.bytes, d.size);
+    std::free(d.bytes);
+    return text;
 }
 
-void closeStreams(Streams &s, DumpResult &result) {
-    std::fclose(s.input);
-    std::fclose(s.console);
-    result.dump = contentsOf(s.dumpName);
-    result.console = contentsOf(s.consoleName);
+std::FILE *inputStream(const std::string &input) {
+    return fmemopen(const_cast<char *>(input.data()), input.size(), "rb");
 }
 #endif
 
-// Standard error, taken into a file while a run writes its message there.
-struct ErrorCapture {
+// A standard stream taken into a file while a run writes there.
+struct Capture {
+    std::FILE *stream;
     std::FILE *file = nullptr;
-    int saved = -1; // the descriptor standard error had
+    int saved = -1; // the descriptor the stream had
 };
 
 #if defined(SYMTEXT_CHECKED)
 // A checked run that stops at a broken invariant or a sanitizer's finding
 // says why on standard error, which is captured: the reason is handed on to
 // where standard error went before, rather than lost with the process.
-const ErrorCapture *openCapture = nullptr;
+const Capture *openCapture = nullptr;
 
 extern "C" void passOnAbortReason(int) {
     char text[4096];
@@ -114,14 +108,31 @@ extern "C" void passOnAbortReason(int) {
 }
 #endif
 
-void captureErrors(ErrorCapture &c) {
-    std::fflush(stderr);
+void startCapture(Capture &c) {
+    std::fflush(c.stream);
+    std::clearerr(c.stream); // no failure of an earlier run shows in this one
     c.file = std::tmpfile();
-    c.saved = c.file != nullptr ? dup(2) : -1;
-    if (c.saved < 0 || dup2(fileno(c.file), 2) < 0) {
-        std::perror("programDump: standard error");
+    c.saved = c.file != nullptr ? dup(fileno(c.stream)) : -1;
+    if (c.saved < 0 || dup2(fileno(c.file), fileno(c.stream)) < 0) {
+        std::perror("programDump: capturing a standard stream");
         std::abort();
     }
+}
+
+std::string endCapture(Capture &c) {
+    std::fflush(c.stream);
+    std::clearerr(c.stream);
+    dup2(c.saved, fileno(c.stream));
+    close(c.saved);
+    std::rewind(c.file);
+    std::string text;
+    readToEnd(c.file, text);
+    std::fclose(c.file);
+    return text;
+}
+
+void captureErrors(Capture &c) {
+    startCapture(c);
 #if defined(SYMTEXT_CHECKED)
     openCapture = &c;
     std::signal(SIGABRT, passOnAbortReason);
@@ -133,7 +144,7 @@ void captureErrors(ErrorCapture &c) {
 
 // What the run wrote there, with "symtext: input: " and the line end taken
 // off a message as the program writes it; anything else as it stands.
-std::string releaseErrors(ErrorCapture &c) {
+std::string releaseErrors(Capture &c) {
 #if defined(SYMTEXT_MARK_BUFFERS)
     __sanitizer_set_report_fd(reinterpret_cast<void *>(std::intptr_t{2}));
 #endif
@@ -141,13 +152,7 @@ std::string releaseErrors(ErrorCapture &c) {
     std::signal(SIGABRT, SIG_DFL);
     openCapture = nullptr;
 #endif
-    std::fflush(stderr);
-    dup2(c.saved, 2);
-    close(c.saved);
-    std::rewind(c.file);
-    std::string text;
-    readToEnd(c.file, text);
-    std::fclose(c.file);
+    std::string text = endCapture(c);
     // The C library of Windows writes the line end of a text stream as CR LF.
     if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) {
         text.erase(text.size() - 2, 1);
@@ -169,42 +174,80 @@ void endProcess(int status) {
     std::longjmp(*runEnd, 1);
 }
 
-DumpResult programDump(const std::string &input, const BufferSizes &sizes) {
+DumpResult programDumpOf(std::FILE *input, const BufferSizes &sizes, std::int64_t firstOffset) {
     // One state for all runs, as large as the program's; what earlier runs
     // left in its buffers stays there, as stale bytes would in a long run.
     static std::unique_ptr<DumpState> state(new DumpState{});
-    Streams streams;
-    openStreams(streams, input);
-    if (streams.input == nullptr || streams.dump == nullptr || streams.console == nullptr) {
+    DumpStream dump;
+    makeDumpStream(dump);
+    if (input == nullptr || dump.file == nullptr) {
         std::perror("programDump");
         std::abort();
     }
     startRun(*state, sizes);
     state->input.path = "input";
-    state->input.file = streams.input;
-    state->console.file = streams.console;
-    ErrorCapture errors;
+    state->input.file = input;
+    state->input.windowStart = firstOffset;
+    unopenedDump = dump.file;
+    Capture console{stdout};
+    Capture errors{stderr};
+    startCapture(console);
     captureErrors(errors);
     std::jmp_buf here;
     runEnd = &here;
     endStatus = 0;
     if (setjmp(here) == 0) {
-        // As dumpSymbolFile and the program's entry do, from the first read.
-        primeInput(*state);
-        state->output.file = streams.dump;
-        dumpItems(*state);
-        endRun(*state, 0);
+        dumpOpenFile(*state, openDumpStream);
     }
     runEnd = nullptr;
     DumpResult result{"", "", endStatus, releaseErrors(errors)};
-    if (state->output.file != nullptr) {
-        std::fclose(state->output.file); // the run failed before the dump was closed
+    result.console = endCapture(console);
+    if (unopenedDump != nullptr) { // the run ended before it opened its dump
+        std::fclose(unopenedDump);
+        unopenedDump = nullptr;
     }
-    closeStreams(streams, result);
+    result.dump = dumpedBytes(dump);
+    std::fclose(input);
     return result;
+}
+
+DumpResult programDump(const std::string &input, const BufferSizes &sizes) {
+    return programDumpOf(inputStream(input), sizes);
 }
 
 BufferSizes smallSizes(unsigned salt) {
     return {kLeastSizes.input + salt % 1024, kLeastSizes.output + salt / 7 % 512,
             kLeastSizes.console + salt % 61};
+}
+
+std::string differenceFrom(const DumpResult &got, const DumpResult &want) {
+    if (got.status == want.status && got.console == want.console && got.dump == want.dump &&
+        got.message == want.message) {
+        return "";
+    }
+    std::size_t at = 0;
+    while (at < got.dump.size() && at < want.dump.size() && got.dump[at] == want.dump[at]) {
+        ++at;
+    }
+    std::size_t from = at > 40 ? at - 40 : 0;
+    auto shown = [from](const std::string &dump) {
+        std::string text;
+        for (char c : dump.substr(from, 80)) {
+            unsigned char b = static_cast<unsigned char>(c);
+            if (b >= 0x20 && b < 0x7F && b != '\\') {
+                text += c;
+            } else {
+                char escape[5];
+                std::snprintf(escape, sizeof escape, "\\x%02x", b);
+                text += escape;
+            }
+        }
+        return text;
+    };
+    return "status " + std::to_string(got.status) + " for " + std::to_string(want.status) + ", message \"" +
+           got.message + "\" for \"" + want.message + "\", console " +
+           (got.console == want.console ? "the same"
+                                        : "\"" + got.console + "\" for \"" + want.console + "\"") +
+           ", dump of " + std::to_string(got.dump.size()) + " bytes for " + std::to_string(want.dump.size()) +
+           ", parting at " + std::to_string(at) + ":\n  " + shown(got.dump) + "\nfor\n  " + shown(want.dump);
 }
