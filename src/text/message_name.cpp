@@ -4,8 +4,6 @@
 
 namespace {
 
-bool isControl(unsigned char b) { return b < 0x20 || b == 0x7F; }
-
 // The size of the UTF-8 character that starts s, of n bytes, or 0 when the
 // bytes there are none: a stray continuation byte, a character cut off, an
 // overlong form, a surrogate or a value past U+10FFFF.
@@ -40,6 +38,26 @@ std::size_t utf8Size(const unsigned char *s, std::size_t n) {
     return size;
 }
 
+// Whether the character of size bytes at s is one a terminal obeys instead
+// of showing: a C0 control or DEL; a C1 control, U+0080 to U+009F, which
+// some terminals take as ESC and a letter (U+009B starts a command); or one
+// of Unicode's bidirectional controls (U+061C, U+200E, U+200F, U+202A to
+// U+202E, U+2066 to U+2069), which reorder the text shown around them.
+bool isControl(const unsigned char *s, std::size_t size) {
+    switch (size) {
+    case 1:
+        return s[0] < 0x20 || s[0] == 0x7F;
+    case 2:
+        return (s[0] == 0xC2 && s[1] <= 0x9F) || (s[0] == 0xD8 && s[1] == 0x9C);
+    case 3:
+        return s[0] == 0xE2 &&
+               ((s[1] == 0x80 && (s[2] == 0x8E || s[2] == 0x8F || (s[2] >= 0xAA && s[2] <= 0xAE))) ||
+                (s[1] == 0x81 && s[2] >= 0xA6 && s[2] <= 0xA9));
+    default:
+        return false;
+    }
+}
+
 // One piece of the name as shown: a character as it stands, or an escape.
 // It is never split when the name is cut.
 struct Piece {
@@ -51,11 +69,13 @@ struct Piece {
 Piece nextPiece(const unsigned char *s, std::size_t n, bool quoted) {
     std::size_t size = utf8Size(s, n);
     Piece piece{size, size, {}};
-    if (size != 0 && !(size == 1 && (isControl(s[0]) || (quoted && (s[0] == '\'' || s[0] == '\\'))))) {
+    if (size != 0 && !isControl(s, size) && !(quoted && (s[0] == '\'' || s[0] == '\\'))) {
         std::memcpy(piece.text, s, size);
         return piece;
     }
     // Named escapes where the shell has them, three octal digits otherwise.
+    // A control of several bytes is escaped a byte a piece: its first here,
+    // the others as the stray continuation bytes they then are.
     constexpr char kNamed[] = "\a\b\t\n\v\f\r'\\";
     constexpr char kNames[] = "abtnvfr'\\";
     piece.taken = 1;
@@ -82,7 +102,7 @@ char *putMessageName(char *p, std::size_t room, const char *name) {
     std::size_t shown = 0; // the size of the whole text between the quotes
     for (std::size_t i = 0; i < n;) {
         std::size_t size = utf8Size(s + i, n - i);
-        quoted = quoted || size == 0 || isControl(s[i]);
+        quoted = quoted || size == 0 || isControl(s + i, size);
         i += size != 0 ? size : 1;
     }
     for (std::size_t i = 0; i < n;) {
