@@ -42,6 +42,7 @@ SEEDS = None    # set in main with --write-seeds: the folder for the fuzzer's se
 SEED_LIMIT = 256 << 10  # the longest input the fuzzer takes
 EMULATOR = shlex.split(os.environ.get("SYMTEXT_EMULATOR", ""))
 SANITIZED = os.environ.get("SYMTEXT_SANITIZED") == "1"  # the sanitizer build, slow on long runs
+NO_LOCKS = os.environ.get("SYMTEXT_NO_LOCKS")  # a library that makes every flock fail, where it is built
 HERE = os.path.dirname(os.path.abspath(__file__))
 USAGE = b"Error! Give me SYM filenames...\n"
 
@@ -197,31 +198,39 @@ class CommandLine(SymtextCase):
         self.assertEqual(text, message("absent_données_符号_σύμβολα.sym".encode(), errno.ENOENT))
 
     @unittest.skipUnless(os.path.exists("/dev/full") and not EMULATOR, "needs /dev/full")
-    def test_full_disk_is_a_failure(self):
+    def test_a_failed_dump_lists_only_the_items_it_holds(self):
         # Standard output and standard error in one pipe, as on a terminal:
-        # the kinds of the items dumped before the first write failed, then
-        # the message, and nothing after, for the run stops there. The dump is
+        # the kinds of the items whose text reached the dump file, then the
+        # message, and nothing after, for the run stops there. The dump is
         # written out before an item when its buffer has less room left than
-        # the longest text of an item, and at the end.
+        # the longest text of an item, and at the end; the kinds listed only
+        # after that.
         capacity, room = CONSTANTS["kOutputBufferSize"], CONSTANTS["kLeastSizes.output"]
         console = CONSTANTS["kConsoleBufferSize"]
-        # (items, body size): a small dump fails only when the file is closed,
-        # one past the C library's buffer when it is written there; a list of
-        # kinds past the console buffer is written out before the end; a dump
-        # past the dump buffer fails in the middle, with 4 kinds of 10 listed.
-        for items, size in [(1, 100), (1, 60000), (console // 2 + 1000, 0), (capacity // 60000 + 2, 60000)]:
-            with self.subTest(items=items, size=size):
+        # (items, body size, file-size limit): on a full disk a small dump
+        # fails when the file is closed; a list of kinds past the console
+        # buffer has the dump written out first, which fails; a dump past the
+        # dump buffer fails in the middle. Under a file-size limit one byte
+        # past the first write, that write's 4 items stay and are listed.
+        for items, size, fsize in [(1, 100, None), (console // 2 + 1000, 0, None),
+                                   (capacity // 60000 + 2, 60000, None), (capacity // 60000 + 2, 60000, 1)]:
+            with self.subTest(items=items, size=size, fsize=fsize):
                 self.write_input(item(1, b"A" * size) * items)
                 line = b'000002: (%d) [0001] %s\r\n' % (size + 4, b'\t"' + b"A" * size if size else b"")
                 dumped, held = 0, 0
                 while dumped < items and capacity - held >= room:
                     dumped, held = dumped + 1, held + len(line)
-                os.symlink("/dev/full", self.path("OutPut.txt"))
+                if fsize is None:
+                    os.symlink("/dev/full", self.path("OutPut.txt"))
+                    dumped, fsize, reason = 0, resource.RLIM_INFINITY, errno.ENOSPC
+                else:
+                    fsize, reason = held + fsize, errno.EFBIG
                 proc = subprocess.run(self.command("in.sym"), cwd=self.dir, stdout=subprocess.PIPE,
-                                      stderr=subprocess.STDOUT, timeout=60)
+                                      stderr=subprocess.STDOUT, timeout=60,
+                                      preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (fsize, fsize)))
                 os.remove(self.path("OutPut.txt"))
                 self.assertEqual(proc.returncode, 1)
-                self.assertEqual(proc.stdout, b"1 " * dumped + message(b"OutPut.txt", errno.ENOSPC))
+                self.assertEqual(proc.stdout, b"1 " * dumped + message(b"OutPut.txt", reason))
 
     @unittest.skipUnless(os.path.exists("/dev/full") and not EMULATOR, "needs /dev/full")
     def test_console_that_cannot_be_written(self):
@@ -470,6 +479,11 @@ def stream_is_dump(stream):
     return message(stream, b"it is the dump file OutPut.txt")
 
 
+HOLDS_LOCK = message(b"OutPut.txt", b"another program holds a lock on it")
+WRITTEN_BY_ANOTHER = message(b"OutPut.txt", b"another program wrote to it during this run")
+REPLACED = message(b"OutPut.txt", b"another program replaced or removed it during this run")
+
+
 CUT = item(1, b"A" * 10, length=30)  # an opaque item that runs past the end of the file
 CUT_TEXT = b'000002: (30) [0001] \t"AAAAAAAAAA"\t' + b"ff" * 16 + b"\n"
 # A kinds list of several console buffers.
@@ -508,6 +522,8 @@ class Case(NamedTuple):
     streams: tuple = ()
     fsize: int = 64 << 20  # the file-size limit: should a run read its own dump back, it stops here
     held: bool = False  # another run is writing OutPut.txt all through this one
+    holder_end: tuple = (0, b"")  # that run's status and standard error
+    no_locks: bool = False  # run on a file system that cannot lock (tests/no_locks_shim.cpp)
     wine: bool = True   # shown by the Windows build under wine too
     long: bool = False  # a run of gibibytes, which the sanitizer build leaves
 
@@ -559,14 +575,15 @@ class FailingAndShortRuns(SymtextCase):
              {"in.sym": RAW_A, "OutPut.txt": ("read-only", b"older")}, ["in.sym"],
              1, message(b"OutPut.txt", errno.EACCES), after={"OutPut.txt": b"older"}),
         Case("no note when the dump fails", {"in.sym": CUT, "OutPut.txt": ("symlink", "/dev/full")}, ["in.sym"],
-             1, message(b"OutPut.txt", errno.ENOSPC), b"1 ", wine=False),
+             1, message(b"OutPut.txt", errno.ENOSPC), b"", wine=False),
         # The usage message cannot be written.
         Case("the usage message to a full disk", {}, [], 1, message(b"standard output", errno.ENOSPC), None,
              streams=(">/dev/full",), wine=False),
         Case("the usage message to a pipe already closed", {}, [], 1, message(b"standard output", errno.EPIPE),
              None, streams=("|closed",)),
         # Standard output or error is the dump file: OutPut.txt is left as the
-        # shell left it, emptied by > and whole after >>.
+        # shell left it, emptied by > and whole after >>. A pipe counts, a
+        # device never does.
         Case("standard output into OutPut.txt", {"in.sym": RAW_A, "OutPut.txt": b"older"}, ["in.sym"],
              1, stream_is_dump(b"standard output"), None, {"OutPut.txt": b""}, streams=(">OutPut.txt",)),
         Case("standard output appended to OutPut.txt", {"in.sym": RAW_A, "OutPut.txt": b"older"}, ["in.sym"],
@@ -580,12 +597,32 @@ class FailingAndShortRuns(SymtextCase):
         Case("standard error into OutPut.txt", {"in.sym": RAW_A, "OutPut.txt": b"older"}, ["in.sym"],
              1, b"", b"", {"OutPut.txt": stream_is_dump(b"standard error")}, streams=("2>OutPut.txt",),
              wine=False),
+        Case("OutPut.txt a symlink to standard output, a pipe",
+             {"in.sym": RAW_A, "OutPut.txt": ("symlink", "/dev/stdout")}, ["in.sym"],
+             1, stream_is_dump(b"standard output"), b"", wine=False),
+        Case("OutPut.txt a symlink to standard error, a pipe",
+             {"in.sym": RAW_A, "OutPut.txt": ("symlink", "/dev/stderr")}, ["in.sym"],
+             1, stream_is_dump(b"standard error"), b"", wine=False),
+        Case("OutPut.txt a symlink to /dev/null, and standard output too",
+             {"in.sym": RAW_A, "OutPut.txt": ("symlink", "/dev/null")}, ["in.sym"],
+             0, b"", None, streams=(">/dev/null",), wine=False),
         Case("standard output into another file", {"in.sym": RAW_A, "OutPut.txt": b"older", "out.txt": b""},
              ["in.sym"], 0, b"", None, {"OutPut.txt": crlf(RAW_A_TEXT), "out.txt": b"1 "}, streams=(">out.txt",)),
-        # Another run is writing OutPut.txt: it is left to that run.
+        # Another run is writing OutPut.txt: it is left to that run, where
+        # locks work. Where they do not, the run that finishes first keeps
+        # its dump, and the other finds its own gone. Runs that write a
+        # device leave each other be.
         Case("a second run while another writes OutPut.txt", {"in.sym": RAW_A, "OutPut.txt": HELD_BEFORE}, ["in.sym"],
-             1, b"symtext: OutPut.txt: another run is writing it\n", b"",
-             {"OutPut.txt": crlf(HELD_TEXT)}, held=True),
+             1, HOLDS_LOCK, b"", {"OutPut.txt": crlf(HELD_TEXT)}, held=True),
+        Case("a second run while another writes the FIFO OutPut.txt",
+             {"in.sym": RAW_A, "OutPut.txt": ("fifo", None)}, ["in.sym"],
+             1, HOLDS_LOCK, b"", {"OutPut.txt": crlf(HELD_TEXT)}, held=True),
+        Case("a second run where locks do not lock", {"in.sym": RAW_A, "OutPut.txt": HELD_BEFORE}, ["in.sym"],
+             0, b"", b"1 ", {"OutPut.txt": crlf(RAW_A_TEXT)}, held=True, no_locks=True,
+             holder_end=(1, WRITTEN_BY_ANOTHER)),
+        Case("two runs at once whose OutPut.txt is /dev/null",
+             {"in.sym": RAW_A, "OutPut.txt": ("symlink", "/dev/null")}, ["in.sym"],
+             0, b"", b"1 ", held=True, wine=False),
         # Standard streams that came closed: the dump cannot take their place,
         # and a kinds list longer than its buffer fails on its own.
         Case("standard input and output closed", {"in.sym": MANY}, ["in.sym"],
@@ -593,6 +630,17 @@ class FailingAndShortRuns(SymtextCase):
              streams=("<&-", ">&-"), wine=False),
         Case("standard input and error closed, and a note", {"in.sym": CUT}, ["in.sym"],
              0, b"", b"1 ", {"OutPut.txt": crlf(CUT_TEXT)}, streams=("<&-", "2>&-"), wine=False),
+        Case("/dev/stdin with standard input closed", {"OutPut.txt": b"older"}, ["/dev/stdin"],
+             1, message(b"standard input", errno.EBADF), after={"OutPut.txt": b"older"}, streams=("<&-",),
+             wine=False),
+        Case("/dev/fd/0 with standard input closed", {"OutPut.txt": b"older"}, ["/dev/fd/0"],
+             1, message(b"standard input", errno.EBADF), after={"OutPut.txt": b"older"}, streams=("<&-",),
+             wine=False),
+        Case("OutPut.txt a symlink to /dev/stdin, standard input closed",
+             {"in.sym": RAW_A, "OutPut.txt": ("symlink", "/dev/stdin")}, ["in.sym"],
+             1, message(b"standard input", errno.EBADF), b"", streams=("<&-",), wine=False),
+        Case("/dev/stdin from a file", {"in.sym": RAW_A}, ["/dev/stdin"],
+             0, b"", b"1 ", {"OutPut.txt": crlf(RAW_A_TEXT)}, streams=("<in.sym",), wine=False),
         # A file-size limit ends the run with a message, and keeps what was written.
         Case("a dump past the file-size limit", {"in.sym": MANY}, ["in.sym"],
              1, message(b"OutPut.txt", errno.EFBIG), None, {"OutPut.txt": crlf(MANY_TEXT)[:100000]},
@@ -675,6 +723,10 @@ class FailingAndShortRuns(SymtextCase):
                 os.close(read_end)
                 opened.append(write_end)
                 streams[stream] = write_end
+            elif how.startswith("<"):
+                fd = os.open(self.path(how[1:]), os.O_RDONLY)
+                opened.append(fd)
+                streams[stream] = fd
             else:
                 name = how.lstrip("2>")
                 fd = os.open(self.path(name), os.O_WRONLY | os.O_CREAT | (os.O_APPEND if ">>" in how else os.O_TRUNC))
@@ -714,10 +766,13 @@ class FailingAndShortRuns(SymtextCase):
                 os.setgid(user.pw_gid)
                 os.setuid(user.pw_uid)
 
+        env = None
+        if case.no_locks:
+            env = dict(os.environ, LD_PRELOAD=NO_LOCKS)
         holder = self.hold_dump_file() if case.held else None
-        proc = subprocess.run(command, cwd=self.dir, preexec_fn=preexec, timeout=120, **streams)
+        proc = subprocess.run(command, cwd=self.dir, preexec_fn=preexec, env=env, timeout=120, **streams)
         if holder is not None:
-            self.release_dump_file(holder)
+            self.release_dump_file(holder, case.holder_end)
         for fd in opened:
             os.close(fd)
         if "fifo" in hows:
@@ -735,26 +790,89 @@ class FailingAndShortRuns(SymtextCase):
 
     def hold_dump_file(self):
         """Starts a run that holds OutPut.txt while it waits for the rest of
-        its input, a FIFO, and returns it once it has emptied the file."""
+        its input, a FIFO, and returns it once it has written the file's
+        first bytes, or, for a FIFO or a device, which keep nothing to look
+        at, once it has the file open."""
         os.mkfifo(self.path("held.sym"))
         holder = subprocess.Popen(self.command("held.sym"), cwd=self.dir, stdout=subprocess.DEVNULL,
                                   stderr=subprocess.PIPE)
-        feed = open(self.path("held.sym"), "wb")
+        feed = open(self.path("held.sym"), "wb", buffering=0)
         feed.write(self.HELD[:self.HELD_FIRST])
-        feed.flush()
+        dump = os.path.realpath(self.path("OutPut.txt"))
         for _ in range(600):
-            with open(self.path("OutPut.txt"), "rb") as f:
-                if f.read() != self.HELD_BEFORE:
+            if os.path.isfile(dump):
+                if os.path.getsize(dump) >= CONSTANTS["kOutputBufferSize"] - CONSTANTS["kLeastSizes.output"]:
                     return holder, feed
+            elif dump in self.files_open(holder.pid):
+                time.sleep(0.2)  # from the open to the lock is a few calls
+                return holder, feed
             time.sleep(0.1)
-        self.fail("the first run never emptied OutPut.txt")
+        self.fail("the first run never opened OutPut.txt")
 
-    def release_dump_file(self, held):
+    @staticmethod
+    def files_open(pid):
+        fds = "/proc/%d/fd" % pid
+        try:
+            return {os.readlink(os.path.join(fds, fd)) for fd in os.listdir(fds)}
+        except OSError:  # the process has ended, or an fd closed on the way
+            return set()
+
+    def release_dump_file(self, held, end=(0, b"")):
+        """Lets the held run go on to its end, which must be as end says:
+        its status and standard error."""
         holder, feed = held
-        feed.write(self.HELD[self.HELD_FIRST:])
+        try:
+            feed.write(self.HELD[self.HELD_FIRST:])
+        except BrokenPipeError:  # a run that stops reads no more
+            pass
         feed.close()
         _, stderr = holder.communicate(timeout=120)
-        self.assertEqual((holder.returncode, stderr), (0, b""))
+        self.assertEqual((holder.returncode, stderr.replace(b"\r\n", b"\n")), end)
+
+    def test_another_program_meanwhile(self):
+        # What another program does to OutPut.txt while a run writes it, as
+        # where locks do not lock: the run writes nothing more into a file
+        # that is no longer its own, and says so; one moved away it writes
+        # whole, and says the name leads elsewhere.
+        def append():
+            with open(self.path("OutPut.txt"), "ab") as f:
+                f.write(b"x")
+
+        def empty():
+            os.truncate(self.path("OutPut.txt"), 0)
+
+        def replace():
+            os.rename(self.path("OutPut.txt"), self.path("old.txt"))
+            with open(self.path("OutPut.txt"), "wb") as f:
+                f.write(b"new")
+
+        def remove():
+            os.rename(self.path("OutPut.txt"), self.path("old.txt"))
+
+        base = self.dir
+        # (name, what the other program does, the run's end, old.txt after: None when there is none)
+        cases = [("writes to it", append, WRITTEN_BY_ANOTHER, None),
+                 ("empties it", empty, WRITTEN_BY_ANOTHER, None),
+                 ("moves it and makes another", replace, REPLACED, crlf(self.HELD_TEXT)),
+                 ("moves it away", remove, REPLACED, crlf(self.HELD_TEXT))]
+        for name, act, end, old in cases:
+            with self.subTest(name):
+                self.dir = tempfile.mkdtemp(dir=base)
+                self.make("OutPut.txt", self.HELD_BEFORE)
+                held = self.hold_dump_file()
+                act()
+                left = self.contents("OutPut.txt")
+                self.release_dump_file(held, (1, end))
+                self.assertEqual(self.contents("OutPut.txt"), left)
+                self.assertEqual(self.contents("old.txt"), old)
+
+    def contents(self, name):
+        """The bytes of the case's file, or None when there is none."""
+        try:
+            with open(self.path(name), "rb") as f:
+                return f.read()
+        except FileNotFoundError:
+            return None
 
     def test_one_number_on_two_file_systems(self):
         # The input and OutPut.txt are the first files of two new tmpfs
@@ -788,6 +906,8 @@ class FailingAndShortRuns(SymtextCase):
             hows = {c[0] for c in case.files.values() if isinstance(c, tuple)}
             if WINDOWS and not case.wine or WINDOWS and ({"fifo", "read-only"} & hows or "/dev/null" in case.args):
                 continue  # wine cannot open a FIFO for writing, nor run as another user
+            if case.no_locks and not NO_LOCKS:
+                continue  # the shim is built only where the program runs natively on Linux
             if SANITIZED and case.long:
                 continue
             with self.subTest(case.name):

@@ -45,6 +45,8 @@ struct InputStream {
 // before every exit.
 struct OutputBuffer {
     std::FILE *file;
+    std::int64_t written; // bytes of the dump handed to the file
+    bool sizeKept;        // a file on disk, which holds just those bytes while it is the run's alone
     std::size_t len;
     std::size_t capacity;
     std::size_t itemEnd;     // checked builds: the end of the room made for the item
@@ -54,7 +56,9 @@ struct OutputBuffer {
 
 // The kinds of opaque items, listed on standard output through a buffer of
 // their own: a C library call per item would cost more than the item's whole
-// dump. It is written out when full and before every exit.
+// dump. It is written out only once the dump buffer that holds those items'
+// texts has reached the dump file, so that the list never names an item
+// that a failed write left out of the dump.
 struct ConsoleBuffer {
     int error; // the first failure to write there; nothing is written after it
     std::size_t len;

@@ -1,5 +1,6 @@
 #include "driver/dump_symbol_file.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 
@@ -77,6 +78,7 @@ void dumpItems(DumpState &state) {
         state.kind = readBe16(state);
         holdInput(state, itemReach(length));
         holdOutput(state, kLongestItemText);
+        holdConsole(state);
         state.itemStart = start;
         state.remaining = length;
         writeHeaderLine(state, start + 2, length);
@@ -109,6 +111,8 @@ void startRun(DumpState &state, const BufferSizes &sizes) {
     in.error = 0;
     OutputBuffer &out = state.output;
     out.file = nullptr;
+    out.written = 0;
+    out.sizeKept = false;
     out.len = 0;
     out.capacity = sizes.output;
     out.itemEnd = 0;
@@ -140,6 +144,11 @@ void dumpSymbolFile(DumpState &state, const char *path) {
     // would be lost and the run would read its own dump back.
     if (isSameFile(state.input.file, kDumpFileName)) {
         failRun(state, path, "input file is the dump file OutPut.txt");
+    }
+    // A name that leads to the standard input the run was started without
+    // reads nothing, and an empty dump would stand for a file never read.
+    if (isStandInForInput(state.input.file)) {
+        failRunOnError(state, "standard input", EBADF);
     }
     dumpOpenFile(state, openDumpFile);
 }

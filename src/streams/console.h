@@ -6,10 +6,12 @@
 #include <cstdint>
 
 #include "driver/dump_state.h"
+#include "streams/buffer_checks.h"
 #include "text/line_text.h"
 
 // Everything the console buffer holds, to standard output, unless writing
-// there has already failed: then it is dropped.
+// there has already failed: then it is dropped. Called only once the items
+// it names are whole in the dump file.
 void drainConsole(DumpState &state);
 
 // Flushes standard output and keeps the error of its first failed write, if
@@ -20,12 +22,11 @@ void finishConsole(DumpState &state);
 constexpr std::size_t kConsoleKindRoom = textRoom(kDecimalRoom, " ");
 static_assert(kConsoleKindRoom <= kLeastConsoleSize, "a kind's text must fit the smallest console buffer");
 
-// Lists the kind of an opaque item on standard output as "%d ".
+// Lists the kind of an opaque item on standard output as "%d ", in the room
+// that holdConsole made before the item.
 inline void writeKindToConsole(DumpState &state, std::uint16_t kind) {
     ConsoleBuffer &console = state.console;
-    if (console.capacity - console.len < kConsoleKindRoom) {
-        drainConsole(state);
-    }
+    SYMTEXT_CHECK(console.capacity - console.len >= kConsoleKindRoom);
     char *out = console.bytes + console.len;
     char *end = putLiteral(putDecimal(out, kind), " ");
     console.len += static_cast<std::size_t>(end - out);

@@ -6,24 +6,30 @@
 
 #include "driver/dump_state.h"
 #include "streams/buffer_checks.h"
+#include "streams/console.h"
 #include "text/line_text.h"
 
 constexpr const char *kDumpFileName = "OutPut.txt";
 
 // Creates the dump file, or empties the one there, and keeps other runs from
 // writing it until the run's end closes it. A failure ends the run, and so
-// does a dump file that is also standard output or standard error, or that
-// another run is writing: both are left as they were.
+// does a dump file that is also a standard stream, or that another program
+// holds a lock on: both are left as they were.
 void openDumpFile(DumpState &state);
 
-// Writes the buffer out; a failed write ends the run. The run's end closes
-// the file.
+// Writes the buffer out, then the kinds of the items it held to standard
+// output. A failed write ends the run, and so does a dump file on disk that
+// no longer holds just what the run wrote to it: another program wrote to
+// it, or emptied it. Nothing more is written to it then, and the kinds of
+// the items the buffer held are dropped.
 void flushOutput(DumpState &state);
 
-// Hands everything the buffer holds to the file's stream, with no judgement
-// of the result: a failed write shows in the stream's error flag, which the
-// run's end checks.
-void drainOutput(DumpState &state);
+// Writes the rest of the dump out and closes it, for the run's end, which
+// lists the kinds after it. Returns the reason the dump failed, or null
+// when the file holds the whole dump and nothing else, and the name
+// "OutPut.txt" still leads to it. On a failure the kinds not yet listed
+// are dropped.
+const char *closeDumpFile(DumpState &state);
 
 // Makes room for n bytes in the buffer, flushing it first when less is left.
 // The item loop asks, before each item, for the longest text one item can
@@ -38,6 +44,16 @@ inline void holdOutput(DumpState &state, std::size_t n) {
 #if defined(SYMTEXT_CHECKED)
     out.itemEnd = out.len + n;
 #endif
+}
+
+// Makes room for one kind on the console, as holdOutput does for the dump:
+// a full console is written out only after the dump buffer, whose items it
+// names.
+inline void holdConsole(DumpState &state) {
+    ConsoleBuffer &console = state.console;
+    if (console.capacity - console.len < kConsoleKindRoom) {
+        flushOutput(state);
+    }
 }
 
 // Every text reaches the dump buffer the same way: room for its longest form

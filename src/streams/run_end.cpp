@@ -76,39 +76,23 @@ const char *putOddItemNote(const DumpState &state, char (&text)[kOddItemNoteRoom
     return text;
 }
 
-// Writes the dump out and closes it, and returns the error of the first of
-// those that failed, or 0.
-int closeDump(DumpState &state) {
-    OutputBuffer &out = state.output;
-    if (out.file == nullptr) {
-        return 0;
-    }
-    drainOutput(state);
-    int error = std::ferror(out.file) ? failedCallError() : 0;
-    if (std::fclose(out.file) != 0 && error == 0) {
-        error = failedCallError();
-    }
-    out.file = nullptr;
-    return error;
-}
-
 // The end every run takes. The dump is written out and closed first, and the
 // console list flushed, so that everything the run made is where it goes
 // before anything is said of it. A failure met on the way is reported after
 // the one that ended the run, if one did; the note on an odd item only when
 // nothing failed.
 [[noreturn]] void finishRun(DumpState &state, int status, const char *what, const char *reason) {
-    int dumpError = closeDump(state);
+    const char *dumpFailure = closeDumpFile(state);
     finishConsole(state);
     int consoleError = state.console.error;
     char note[kOddItemNoteRoom];
     if (what != nullptr) {
         writeMessage(what, reason);
-    } else if (dumpError == 0 && consoleError == 0 && state.oddItem != OddItem::none) {
+    } else if (dumpFailure == nullptr && consoleError == 0 && state.oddItem != OddItem::none) {
         writeMessage(state.input.path, putOddItemNote(state, note));
     }
-    if (dumpError != 0) {
-        writeMessage(kDumpFileName, std::strerror(dumpError));
+    if (dumpFailure != nullptr) {
+        writeMessage(kDumpFileName, dumpFailure);
         status = 1;
     }
     if (consoleError != 0) {
@@ -125,7 +109,11 @@ void endRun(DumpState &state, int status) { finishRun(state, status, nullptr, nu
 void failRun(DumpState &state, const char *what, const char *reason) { finishRun(state, 1, what, reason); }
 
 void failRunOnError(DumpState &state, const char *what, int error) {
-    finishRun(state, 1, what, std::strerror(error));
+    // The system's text is copied: closing the dump may ask for another, and
+    // some C libraries keep one buffer for them all.
+    char reason[256];
+    std::snprintf(reason, sizeof reason, "%s", std::strerror(error));
+    finishRun(state, 1, what, reason);
 }
 
 #if defined(SYMTEXT_CHECKED)

@@ -112,20 +112,35 @@ std::FILE *openFileToWrite(const char *path) {
     // library keeps the numbers 0 to 2 for the standard streams even when
     // the process was started without them, and a new handle is never a
     // standard one, so the file cannot take a standard stream's place.
+    // Every write goes to the end, and unbuffered, as on other systems.
     const wchar_t *name = wideName(path);
-    int fd = name != nullptr
-                 ? _wsopen(name, _O_WRONLY | _O_CREAT | _O_BINARY, _SH_DENYNO, _S_IREAD | _S_IWRITE)
-                 : -1;
-    std::FILE *file = fd >= 0 ? _fdopen(fd, "wb") : nullptr;
+    int fd = name != nullptr ? _wsopen(name, _O_WRONLY | _O_CREAT | _O_APPEND | _O_BINARY, _SH_DENYNO,
+                                       _S_IREAD | _S_IWRITE)
+                             : -1;
+    std::FILE *file = fd >= 0 ? _fdopen(fd, "ab") : nullptr;
     if (fd >= 0 && file == nullptr) {
         _close(fd);
+    }
+    if (file != nullptr) {
+        std::setvbuf(file, nullptr, _IONBF, 0);
     }
     return file;
 }
 
+std::int64_t storedSize(std::FILE *file) {
+    HANDLE handle = handleOf(file);
+    LARGE_INTEGER size;
+    return GetFileType(handle) == FILE_TYPE_DISK && GetFileSizeEx(handle, &size) ? size.QuadPart : -1;
+}
+
 bool emptyFile(std::FILE *file) {
     // Only a file on disk has anything to empty: NUL or a console takes none.
-    return GetFileType(handleOf(file)) != FILE_TYPE_DISK || _chsize(_fileno(file), 0) == 0;
+    HANDLE handle = handleOf(file);
+    LARGE_INTEGER size;
+    if (GetFileType(handle) != FILE_TYPE_DISK || (GetFileSizeEx(handle, &size) && size.QuadPart == 0)) {
+        return true;
+    }
+    return _chsize(_fileno(file), 0) == 0;
 }
 
 const char *standardStreamWriting(std::FILE *file) {
@@ -141,6 +156,12 @@ const char *standardStreamWriting(std::FILE *file) {
         return "standard error";
     }
     return nullptr;
+}
+
+bool isStandInForInput(std::FILE *) {
+    // The C library keeps a missing standard input's number, and no name
+    // leads to it.
+    return false;
 }
 
 bool lockFile(std::FILE *file) {
@@ -218,10 +239,15 @@ void writeStandardError(const char *text, std::size_t n) {
 std::FILE *openFileToRead(const char *path) { return std::fopen(path, "rb"); }
 
 std::FILE *openFileToWrite(const char *path) {
-    int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    std::FILE *file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+    // Unbuffered: the dump has a buffer of its own, and each of its writes
+    // then reaches the file whole, after its size was checked.
+    int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    std::FILE *file = fd >= 0 ? fdopen(fd, "ab") : nullptr;
     if (fd >= 0 && file == nullptr) {
         close(fd);
+    }
+    if (file != nullptr) {
+        std::setvbuf(file, nullptr, _IONBF, 0);
     }
     return file;
 }
@@ -231,7 +257,12 @@ bool emptyFile(std::FILE *file) {
     // FIFO or a device, /dev/null say, takes none.
     struct stat ours;
     int fd = fileno(file);
-    return fstat(fd, &ours) == 0 && (!S_ISREG(ours.st_mode) || ftruncate(fd, 0) == 0);
+    return fstat(fd, &ours) == 0 && (!S_ISREG(ours.st_mode) || ours.st_size == 0 || ftruncate(fd, 0) == 0);
+}
+
+std::int64_t storedSize(std::FILE *file) {
+    struct stat ours;
+    return fstat(fileno(file), &ours) == 0 && S_ISREG(ours.st_mode) ? std::int64_t{ours.st_size} : -1;
 }
 
 namespace {
@@ -243,30 +274,46 @@ bool sameFile(const struct stat &ours, const struct stat &theirs) {
     return ours.st_dev == theirs.st_dev && ours.st_ino == theirs.st_ino;
 }
 
-bool sameRegularFile(const struct stat &ours, int fd) {
+bool sameFile(const struct stat &ours, int fd) {
     struct stat theirs;
     return fstat(fd, &theirs) == 0 && sameFile(ours, theirs);
 }
+
+// What one process alone writes to: a file on disk, a FIFO or a pipe. A
+// device is not one of these: every process that opens /dev/null or a
+// terminal has the same one, and may write it at once.
+bool isWrittenByOne(const struct stat &file) { return S_ISREG(file.st_mode) || S_ISFIFO(file.st_mode); }
+
+// The pipe put in place of a standard input the process was started
+// without, once startProcess has.
+bool inputStoodIn = false;
+struct stat inputStandIn;
 
 } // namespace
 
 const char *standardStreamWriting(std::FILE *file) {
     struct stat ours;
-    if (fstat(fileno(file), &ours) != 0 || !S_ISREG(ours.st_mode)) {
+    if (fstat(fileno(file), &ours) != 0 || !isWrittenByOne(ours)) {
         return nullptr;
     }
-    if (sameRegularFile(ours, STDOUT_FILENO)) {
+    if (sameFile(ours, STDOUT_FILENO)) {
         return "standard output";
     }
-    return sameRegularFile(ours, STDERR_FILENO) ? "standard error" : nullptr;
+    return sameFile(ours, STDERR_FILENO) ? "standard error" : nullptr;
+}
+
+bool isStandInForInput(std::FILE *file) {
+    struct stat ours;
+    return inputStoodIn && fstat(fileno(file), &ours) == 0 && sameFile(ours, inputStandIn);
 }
 
 bool lockFile(std::FILE *file) {
     // Only another holder of the lock says no; a file system that cannot
-    // lock (ENOLCK, EOPNOTSUPP) leaves the file to be written as it is.
+    // lock (ENOLCK, EOPNOTSUPP) leaves the file to be written as it is, and
+    // the sizes checked as it is written tell what another run did to it.
     struct stat ours;
     int fd = fileno(file);
-    if (fstat(fd, &ours) != 0 || !S_ISREG(ours.st_mode)) {
+    if (fstat(fd, &ours) != 0 || !isWrittenByOne(ours)) {
         return true;
     }
     return flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
@@ -288,10 +335,25 @@ void startProcess() {
     // output and output for input, so that using it still fails and that
     // failure is reported. Opening takes the lowest free number, which is
     // the one found closed, since those below it are open by then.
+    bool inputClosed = false;
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            inputClosed = inputClosed || fd == STDIN_FILENO;
             open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
         }
+    }
+    // /dev/stdin leads to whatever stands in for standard input, and
+    // /dev/null would be read there as an empty symbol file. A pipe's
+    // writing end is known by its own number, so that a run given that
+    // name is told that standard input is closed. Its reading end stays
+    // open, so that opening the name, to read or write, never waits for
+    // the other end; nothing is written to it.
+    int ends[2];
+    if (inputClosed && pipe(ends) == 0) {
+        dup2(ends[1], STDIN_FILENO);
+        close(ends[1]);
+        fcntl(ends[0], F_SETFD, FD_CLOEXEC);
+        inputStoodIn = fstat(STDIN_FILENO, &inputStandIn) == 0;
     }
     // The dump is the product and the kinds list a side channel: a reader of
     // the list that leaves early must not end the run with the dump cut

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 #ifdef _WIN32
@@ -19,23 +20,37 @@ const char *utf8Argument(const wchar_t *argument);
 // Opens the file at the UTF-8 path to read it, in binary mode.
 std::FILE *openFileToRead(const char *path);
 
-// Opens the file at the UTF-8 path to write it, in binary mode, creating it
-// if there is none, but not emptying it: it stays as it was until
-// emptyFile, so that a file found to be the wrong one is left whole.
+// Opens the file at the UTF-8 path to write it, in binary mode and
+// unbuffered, creating it if there is none, but not emptying it: it stays as
+// it was until emptyFile, so that a file found to be the wrong one is left
+// whole. Every write goes to the file's end (O_APPEND), so that a file
+// emptied by another program while this one writes it holds no gap of
+// zeros: storedSize then tells that it is not the run's alone.
 std::FILE *openFileToWrite(const char *path);
 
 // Empties a file opened by openFileToWrite; false, with errno set, when it
-// cannot be.
+// cannot be. A file that holds nothing is left alone: emptying a new file
+// would cost its closing a write of everything to the disk, as a file
+// emptied is taken for one replaced.
 bool emptyFile(std::FILE *file);
 
+// The size of the file as stored, for a file on disk; -1 for anything else
+// (a FIFO, a pipe, a device, a console), which keeps nothing to measure.
+std::int64_t storedSize(std::FILE *file);
+
 // The name of the standard stream, output or error, that writes to the same
-// file as file, or null when none does. Only a file stored on disk counts:
-// a terminal, a pipe or /dev/null may well be both.
+// file as file, or null when none does. A file on disk, a FIFO and a pipe
+// count; a device never does: a terminal or /dev/null may well be both.
 const char *standardStreamWriting(std::FILE *file);
 
-// Takes a lock on the file that no other run's can share, held until the
-// file is closed; false when another run holds one. Where the file cannot
-// be locked at all (some network file systems), or is no file on disk,
+// Whether file is the stand-in that startProcess put in place of a standard
+// input the process was started without, reached again by a name that leads
+// to it (/dev/stdin, /dev/fd/0).
+bool isStandInForInput(std::FILE *file);
+
+// Takes a lock on the file that no other process's can share, held until
+// the file is closed; false when another process holds one. Where the file
+// cannot be locked at all (some network file systems), or is a device,
 // there is nothing to hold and the answer is true.
 bool lockFile(std::FILE *file);
 
@@ -46,10 +61,10 @@ bool lockFile(std::FILE *file);
 bool isSameFile(std::FILE *opened, const char *path);
 
 // Readies the process before any file is opened: each of the standard
-// descriptors that came closed is opened on the null device, so that no file
-// of the run can take its number and receive what is meant for that stream;
-// a write to a pipe whose reader has gone, or past the file-size limit,
-// fails with EPIPE or EFBIG instead of ending the process.
+// descriptors that came closed is given a stand-in, so that no file of the
+// run can take its number and receive what is meant for that stream, and
+// using it fails; a write to a pipe whose reader has gone, or past the
+// file-size limit, fails with EPIPE or EFBIG instead of ending the process.
 void startProcess();
 
 // The error of the C library call that just failed, as errno numbers it:
