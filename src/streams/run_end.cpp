@@ -1,6 +1,7 @@
 #include "streams/run_end.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -112,7 +113,10 @@ void failRunOnError(DumpState &state, const char *what, int error) {
     // The system's text is copied: closing the dump may ask for another, and
     // some C libraries keep one buffer for them all.
     char reason[256];
-    std::snprintf(reason, sizeof reason, "%s", std::strerror(error));
+    const char *text = std::strerror(error);
+    std::size_t n = std::min(std::strlen(text), sizeof reason - 1);
+    std::memcpy(reason, text, n);
+    reason[n] = '\0';
     finishRun(state, 1, what, reason);
 }
 
