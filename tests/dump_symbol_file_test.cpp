@@ -13,16 +13,20 @@
 namespace {
 
 // Whether the program's dump of input, with buffers of each of the given
-// sizes, is the reference's; on a difference, where the two part.
+// sizes and the raw bodies in each form that runs here, is the reference's;
+// on a difference, where the two part.
 ::testing::AssertionResult sameAsReference(const std::string &input,
                                            std::initializer_list<BufferSizes> sizesList) {
     const DumpResult want = referenceDump(input);
-    for (const BufferSizes &sizes : sizesList) {
-        std::string difference = differenceFrom(programDump(input, sizes), want);
-        if (!difference.empty()) {
-            return ::testing::AssertionFailure()
-                   << "input of " << input.size() << " bytes, window " << sizes.input << ", dump buffer "
-                   << sizes.output << ", console buffer " << sizes.console << ": " << difference;
+    for (CpuForm form : runnableCpuForms()) {
+        for (const BufferSizes &sizes : sizesList) {
+            std::string difference = differenceFrom(programDump(input, sizes, form), want);
+            if (!difference.empty()) {
+                return ::testing::AssertionFailure()
+                       << "input of " << input.size() << " bytes, form " << cpuFormName(form) << ", window "
+                       << sizes.input << ", dump buffer " << sizes.output << ", console buffer "
+                       << sizes.console << ": " << difference;
+            }
         }
     }
     return ::testing::AssertionSuccess();

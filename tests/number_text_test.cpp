@@ -10,7 +10,10 @@
 TEST(NumberText, NumbersAsPrintfWritesThem) {
     // Values at every change in the number of digits, in each width the dump
     // uses, against the C library's own formatting.
-    std::vector<std::uint64_t> values = {0, 0x7FFFFFFFFFFFFFFF, 0x8000000000000000, ~0ULL};
+    // Words with every digit in every place, and with 9 and a side by side.
+    std::vector<std::uint64_t> values = {0,          0x7FFFFFFFFFFFFFFF, 0x8000000000000000, ~0ULL,
+                                         0x01234567, 0x89ABCDEF,         0xFEDCBA98,         0x76543210,
+                                         0x9A9A9A9A, 0xA9A9A9A9,         0x0000009A,         0x0A000000};
     for (std::uint64_t power = 1; power != 0 && power <= ~0ULL / 10; power *= 10) {
         values.insert(values.end(), {power - 1, power, power * 10 - 1});
     }
@@ -28,6 +31,17 @@ TEST(NumberText, NumbersAsPrintfWritesThem) {
             std::snprintf(want, sizeof want, "%*llx", width, static_cast<unsigned long long>(value));
             EXPECT_EQ(std::string(got, putHex(got, value, width, ' ', kHexPairs)), want)
                 << value << " in " << width;
+        }
+        if (value <= 0xFFFFFFFF) { // the words' own forms
+            auto word = static_cast<std::uint32_t>(value);
+            char got[2 * kMaxNumberWidth];
+            char want[64];
+            std::snprintf(want, sizeof want, "%08lx", static_cast<unsigned long>(word));
+            EXPECT_EQ(std::string(got, putHex8(got, word)), want);
+            std::snprintf(want, sizeof want, "%lx", static_cast<unsigned long>(word));
+            EXPECT_EQ(std::string(got, putHexBare(got, word)), want);
+            std::snprintf(want, sizeof want, "%8lx", static_cast<unsigned long>(word));
+            EXPECT_EQ(std::string(got, putHexRight8(got, word)), want);
         }
     }
 }

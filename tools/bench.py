@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Benchmark: symtext against xxd and against the copy floor, and its peak memory.
+"""Benchmark: symtext against xxd and against the I/O floor, and its peak memory.
 
 Usage: tools/bench.py [--runs N] [--mix standard|dense|both] [--symtext EXE] [--workdir DIR]
 
@@ -12,16 +12,18 @@ tools/gen_bench.py a deterministic symbol file for each mix:
 Then for each mix it runs N times (9 by default), alternating the commands,
   symtext FILE          (dump into OutPut.txt)
   xxd FILE > xxd.txt    (a plain hex dump of the same file)
-  cat DUMPCOPY > copy   (the floor: copying a file as large as symtext's dump)
+  bench_floor FILE ...  (the floor: tools/bench_floor.cpp, built here with the
+                        system's compiler, reads FILE in 512 KiB blocks and
+                        writes a new file of the dump's exact size from one
+                        512 KiB buffer)
 and reads the wall time and the user and system CPU time of each process. The
-ratios symtext/xxd are taken run by run, each symtext run against the xxd run
-beside it, and their medians printed. Last it reads symtext's peak resident
+ratios symtext/xxd and symtext/floor are taken run by run, each symtext run
+against the xxd and floor runs beside it, and their medians printed. Last it reads symtext's peak resident
 memory on the file and on one ten times larger (the same items ten times over).
 """
 
 import argparse
 import os
-import shutil
 import statistics
 import subprocess
 import sys
@@ -74,6 +76,14 @@ def build_symtext(work):
     return os.path.join(build, "symtext")
 
 
+def build_floor(work):
+    floor = os.path.join(work, "bench_floor")
+    compiler = os.environ.get("CXX", "c++")
+    subprocess.run([compiler, "-std=c++17", "-O2", "-o", floor, os.path.join(ROOT, "tools", "bench_floor.cpp")],
+                   check=True)
+    return floor
+
+
 def make_inputs(work, mix):
     mebibytes = MIXES[mix]
     sym = os.path.join(work, f"{mix}{mebibytes}.sym")
@@ -89,7 +99,7 @@ def make_inputs(work, mix):
     return sym, big
 
 
-def bench_mix(symtext, work, mix, runs):
+def bench_mix(symtext, floor, work, mix, runs):
     sym, big = make_inputs(work, mix)
     items = count_items(sym)
 
@@ -104,8 +114,6 @@ def bench_mix(symtext, work, mix, runs):
     fresh("OutPut.txt")
     measure([symtext, sym], work, subprocess.DEVNULL)  # warms the page cache
     dump = os.path.join(work, "OutPut.txt")
-    floor_src = os.path.join(work, "floor-source.txt")
-    shutil.copyfile(dump, floor_src)
     dump_size = os.path.getsize(dump)
 
     results = {"symtext": [], "xxd": [], "floor": []}
@@ -114,8 +122,8 @@ def bench_mix(symtext, work, mix, runs):
         results["symtext"].append(measure([symtext, sym], work, subprocess.DEVNULL))
         with open(fresh("xxd.txt"), "wb") as out:
             results["xxd"].append(measure(["xxd", sym], work, out))
-        with open(fresh("floor-copy.txt"), "wb") as out:
-            results["floor"].append(measure(["cat", floor_src], work, out))
+        results["floor"].append(measure([floor, sym, fresh("floor.txt"), str(dump_size)], work,
+                                        subprocess.DEVNULL))
 
     def med(name, field):
         return statistics.median(r[field] for r in results[name])
@@ -132,14 +140,15 @@ def bench_mix(symtext, work, mix, runs):
               f"{med(name, 'cpu'):7.3f}")
     print(f"  symtext/xxd, median of paired ratios: cpu {paired('cpu', 'xxd'):.3f}, "
           f"wall {paired('wall', 'xxd'):.3f}")
-    print(f"  symtext/floor, median of paired ratios: wall {paired('wall', 'floor'):.2f}")
+    print(f"  symtext/floor, median of paired ratios: cpu {paired('cpu', 'floor'):.2f}, "
+          f"wall {paired('wall', 'floor'):.2f}")
     print(f"  symtext: {items / med('symtext', 'wall') / 1e6:.2f} M items/s, "
           f"{size_mib / med('symtext', 'wall'):.0f} MiB/s of input")
     for path in (sym, big):
         fresh("OutPut.txt")
         peak = peak_kib(symtext, path, work)
         print(f"  peak memory on {os.path.getsize(path) / 2**20:.0f} MiB: {peak / 1024:.2f} MiB")
-    for name in ("OutPut.txt", "xxd.txt", "floor-copy.txt", "floor-source.txt"):
+    for name in ("OutPut.txt", "xxd.txt", "floor.txt"):
         os.remove(os.path.join(work, name))
 
 
@@ -153,8 +162,9 @@ def main():
     work = opts.workdir
     os.makedirs(work, exist_ok=True)
     symtext = os.path.abspath(opts.symtext) if opts.symtext else build_symtext(work)
+    floor = build_floor(work)
     for mix in (["standard", "dense"] if opts.mix == "both" else [opts.mix]):
-        bench_mix(symtext, work, mix, opts.runs)
+        bench_mix(symtext, floor, work, mix, opts.runs)
 
 
 if __name__ == "__main__":

@@ -75,6 +75,11 @@ enum class OddItem : unsigned char {
     readsPastItsEnd // it reads into the bytes after it, which are dumped again
 };
 
+// The form of the raw bodies' loop a run takes: the portable one, or one of
+// the x86-64 forms that use the vector instructions of SSSE3 or AVX2, which
+// the run takes only where the processor has them (see cpuFormFor).
+enum class CpuForm : unsigned char { portable, ssse3, avx2 };
+
 struct DumpState {
     InputStream input;
     OutputBuffer output;
@@ -84,4 +89,5 @@ struct DumpState {
     std::uint16_t kind;     // kind of the current item
     OddItem oddItem;        // the first odd item, for the note at the end of the run
     std::int64_t oddItemStart;
+    CpuForm cpuForm; // chosen once, at the run's start
 };

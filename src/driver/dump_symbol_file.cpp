@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "dumpers/fixed_kinds.h"
 #include "dumpers/list_kinds.h"
@@ -126,6 +127,7 @@ void startRun(DumpState &state, const BufferSizes &sizes) {
     state.kind = 0;
     state.oddItem = OddItem::none;
     state.oddItemStart = 0;
+    state.cpuForm = cpuFormFor(std::getenv("SYMTEXT_CPU"));
     // What lies past a buffer's capacity is never touched; the dump buffer
     // is open only where a text has reserved room.
     markInLimits(&state, sizeof state);

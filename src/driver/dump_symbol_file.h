@@ -17,7 +17,7 @@ constexpr std::size_t kHeaderLineRoom =
 // The longest text of one item: its header line, the longest body, which a
 // kind-11 item writes, and its line end.
 constexpr std::size_t kLongestItemText = kHeaderLineRoom + kLongestKind11Text + kLineEndSize;
-static_assert((kLongestItem - kItemHeaderSize) * kRawByteRoom < kLongestKind11Text,
+static_assert(rawBodyRoom(kLongestItem - kItemHeaderSize) < kLongestKind11Text,
               "no raw body writes more than the longest kind-11 body");
 
 // The least of each buffer a run may use: a window that holds the furthest
@@ -28,7 +28,9 @@ static_assert(kLeastSizes.input <= kInputBufferSize && kLeastSizes.output <= kOu
               "the shipped buffers hold one item");
 
 // Makes state ready for a run that uses the given part of each buffer, with
-// no file open yet.
+// no file open yet. The run takes the raw bodies' form that the environment
+// variable SYMTEXT_CPU names, if the processor runs it, else the fastest
+// that runs (cpuFormFor).
 void startRun(DumpState &state, const BufferSizes &sizes);
 
 // Dumps the symbol file at path into "OutPut.txt" in the current directory

@@ -6,9 +6,40 @@
 #include "driver/dump_state.h"
 #include "text/line_text.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define SYMTEXT_X86_FORMS 1 // the vector forms are built
+#endif
+
 // The most text one body byte makes: a run's change and two hex digits.
 constexpr std::size_t kRawByteRoom = textRoom("\"\t", kHexByteRoom);
 
+// The room a body's text may take past size * kRawByteRoom: the vector forms
+// store the text of every group of four bytes as a block of 16 where the text
+// has reached, which lies at most kRawByteRoom a byte into the room; the
+// body's last block stores its groups past its last byte there too.
+constexpr std::size_t kRawBlockSlack = 16;
+
+// The room the text of a body of size bytes takes in its reservation.
+constexpr std::size_t rawBodyRoom(std::size_t size) { return size * kRawByteRoom + kRawBlockSlack; }
+
 // Writes the body as quoted runs of printable bytes and two-digit hex for all
-// others, and names the kind on standard output.
+// others, in the form state.cpuForm names, and names the kind on standard
+// output.
 void dumpRawItem(DumpState &state);
+
+// Every form, the portable one first.
+constexpr CpuForm kCpuForms[] = {CpuForm::portable, CpuForm::ssse3, CpuForm::avx2};
+
+// Whether this build on this processor runs the form: the portable one runs
+// everywhere, the others on x86-64 built by GCC or Clang, when the processor
+// has their instructions.
+bool cpuFormRuns(CpuForm form);
+
+// The form a run takes when asked for the one named by asked ("portable",
+// "ssse3" or "avx2"), as the environment variable SYMTEXT_CPU does: that
+// form if it runs here, else, as for a null or unknown name, the fastest
+// that runs.
+CpuForm cpuFormFor(const char *asked);
+
+// The form's name, as cpuFormFor takes it.
+const char *cpuFormName(CpuForm form);

@@ -1,13 +1,16 @@
-// libFuzzer target: every input is dumped three ways, by the program's own
-// code with the shipped buffer sizes, by the same code with buffers so small
-// that refills and flushes fall everywhere, and by the reference dump. The
-// three must give the same dump, console text, status and message, and the dump must
-// keep within the output bound.
+// libFuzzer target: every input is dumped by the program's own code with the
+// shipped buffer sizes, by the same code with buffers so small that refills
+// and flushes fall everywhere, each in every form of the raw bodies that
+// runs on the machine, and by the reference dump. All must give the same
+// dump, console text, status and message, and the dump must keep within the
+// output bound.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "dumpers/raw_dump.h"
 #include "output_bound.h"
 #include "program_dump.h"
 #include "reference_dump.h"
@@ -35,7 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::fprintf(stderr, "a dump of %zu bytes from %zu\n", reference.dump.size(), size);
         std::abort();
     }
-    compare("shipped sizes", programDump(input, kShippedSizes), reference);
     // The small sizes vary with the input, so that the same bytes meet the
     // ends of the window and buffers in other places as the fuzzer mutates.
     unsigned salt = 0;
@@ -43,6 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         salt = salt * 31 + data[i];
     }
     BufferSizes small = smallSizes(salt ^ static_cast<unsigned>(size));
-    compare("small sizes", programDump(input, small), reference);
+    static const std::vector<CpuForm> forms = runnableCpuForms();
+    for (CpuForm form : forms) {
+        std::string shipped = std::string("shipped sizes, form ") + cpuFormName(form);
+        compare(shipped.c_str(), programDump(input, kShippedSizes, form), reference);
+        std::string smallOnes = std::string("small sizes, form ") + cpuFormName(form);
+        compare(smallOnes.c_str(), programDump(input, small, form), reference);
+    }
     return 0;
 }

@@ -183,7 +183,11 @@ void endProcess(int status) {
     std::longjmp(*runEnd, 1);
 }
 
-DumpResult programDumpOf(std::FILE *input, const BufferSizes &sizes, std::int64_t firstOffset) {
+namespace {
+
+// The run; form, when not null, overrides the one startRun took.
+DumpResult runProgram(std::FILE *input, const BufferSizes &sizes, std::int64_t firstOffset,
+                      const CpuForm *form) {
     // One state for all runs, as large as the program's; what earlier runs
     // left in its buffers stays there, as stale bytes would in a long run.
     static std::unique_ptr<DumpState> state(new DumpState{});
@@ -194,6 +198,9 @@ DumpResult programDumpOf(std::FILE *input, const BufferSizes &sizes, std::int64_
         std::abort();
     }
     startRun(*state, sizes);
+    if (form != nullptr) {
+        state->cpuForm = *form;
+    }
     state->input.path = "input";
     state->input.file = input;
     state->input.windowStart = firstOffset;
@@ -220,8 +227,32 @@ DumpResult programDumpOf(std::FILE *input, const BufferSizes &sizes, std::int64_
     return result;
 }
 
+} // namespace
+
+DumpResult programDumpOf(std::FILE *input, const BufferSizes &sizes, std::int64_t firstOffset) {
+    return runProgram(input, sizes, firstOffset, nullptr);
+}
+
 DumpResult programDump(const std::string &input, const BufferSizes &sizes) {
-    return programDumpOf(inputStream(input), sizes);
+    return runProgram(inputStream(input), sizes, 0, nullptr);
+}
+
+DumpResult programDump(const std::string &input, const BufferSizes &sizes, CpuForm form) {
+    if (!cpuFormRuns(form)) {
+        std::fprintf(stderr, "programDump: the form %s does not run here\n", cpuFormName(form));
+        std::abort();
+    }
+    return runProgram(inputStream(input), sizes, 0, &form);
+}
+
+std::vector<CpuForm> runnableCpuForms() {
+    std::vector<CpuForm> forms;
+    for (CpuForm form : kCpuForms) {
+        if (cpuFormRuns(form)) {
+            forms.push_back(form);
+        }
+    }
+    return forms;
 }
 
 BufferSizes smallSizes(unsigned salt) {

@@ -7,11 +7,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "driver/dump_state.h"
 #include "reference_dump.h"
 
 DumpResult programDump(const std::string &input, const BufferSizes &sizes);
+
+// The same with the raw bodies in the given form, which must run here.
+DumpResult programDump(const std::string &input, const BufferSizes &sizes, CpuForm form);
+
+// The forms of the raw bodies that run on this machine, the portable one
+// first, so that every test that holds dumps to the reference runs each.
+std::vector<CpuForm> runnableCpuForms();
 
 // The same over an open stream, which it closes, whose first byte stands at
 // firstOffset in the file (so that offsets past 32 bits need no such file).
