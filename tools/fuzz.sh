@@ -37,7 +37,7 @@ cd "$build"
 # build whose every dump is wrong must do so on the sample.
 rm -rf planted && mkdir -p planted/corpus && cp seeds/sample.sym planted/corpus/
 if ./dump_fuzzer_planted_fault -runs=0 -artifact_prefix=planted/ planted/corpus >planted/log 2>&1 ||
-  ! grep -q '^shipped sizes: ' planted/log || ! ls planted/crash-* >/dev/null 2>&1; then
+  ! grep -q '^shipped sizes' planted/log || ! ls planted/crash-* >/dev/null 2>&1; then
   echo "tools/fuzz.sh: a wrong dump does not fail the fuzzing; see $build/planted/log" >&2
   exit 1
 fi
