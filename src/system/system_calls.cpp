@@ -135,9 +135,7 @@ std::int64_t storedSize(std::FILE *file) {
 
 bool emptyFile(std::FILE *file) {
     // Only a file on disk has anything to empty: NUL or a console takes none.
-    HANDLE handle = handleOf(file);
-    LARGE_INTEGER size;
-    if (GetFileType(handle) != FILE_TYPE_DISK || (GetFileSizeEx(handle, &size) && size.QuadPart == 0)) {
+    if (GetFileType(handleOf(file)) != FILE_TYPE_DISK || storedSize(file) == 0) {
         return true;
     }
     return _chsize(_fileno(file), 0) == 0;
