@@ -25,7 +25,10 @@ inline char *putUtf8(char *out, char32_t cp) {
 }
 
 // Decodes the sequence at bytes[0..n); returns its length, 0 when it is not
-// a valid one. A lone surrogate's three bytes are valid here.
+// a valid one. A lone surrogate's three bytes are valid here, unlike in
+// utf8Size in text/message_name.cpp, which shows a name in a message and
+// quotes them: Windows allows a surrogate without its partner in a name, and
+// utf8FromUtf16 writes one so, which this must read back to the same name.
 inline std::size_t decodeSequence(const unsigned char *bytes, std::size_t n, char32_t &cp) {
     unsigned char lead = bytes[0];
     std::size_t length;

@@ -6,7 +6,10 @@ namespace {
 
 // The size of the UTF-8 character that starts s, of n bytes, or 0 when the
 // bytes there are none: a stray continuation byte, a character cut off, an
-// overlong form, a surrogate or a value past U+10FFFF.
+// overlong form, a surrogate or a value past U+10FFFF. Strict, unlike
+// decodeSequence in system/utf16_text.h, which takes a lone surrogate's three
+// bytes for Windows' sake: here every byte this rejects is shown quoted, so
+// that a message never puts on a terminal what is not a character.
 std::size_t utf8Size(const unsigned char *s, std::size_t n) {
     unsigned char lead = s[0];
     std::size_t size = 0;
