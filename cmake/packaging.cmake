@@ -42,9 +42,9 @@ set(CPACK_PACKAGE_DESCRIPTION [[
 symtext reads a symbol file, a flat run of big-endian, length-prefixed
 items, and writes one text per item to OutPut.txt in the current
 directory, exact to the byte and with CR LF line ends on every platform.
-Items of kinds 4, 5, 6, 7 and 11 are decoded into their words and counted
-names; items of every other kind are shown byte by byte, and their kinds
-are listed on standard output.]])
+Items of the kinds whose layout it knows (the manual page lists them) are
+decoded into their words and counted names; items of every other kind are
+shown byte by byte, and their kinds are listed on standard output.]])
 set(CPACK_STRIP_FILES ON)
 # Read by cpack as it starts: the packages' files are dated by the release,
 # unless SOURCE_DATE_EPOCH is set already.

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a large deterministic symbol file for benchmarks.
 
-Usage: gen_bench.py [--mix standard|dense] MEGABYTES OUTPUT
+Usage: gen_bench.py [--mix standard|dense] [--reference EXE] MEGABYTES OUTPUT
 
 standard: items of every known kind with names of realistic lengths
   (identifiers of 3 to 40 characters), and opaque items (a third of all items)
@@ -12,21 +12,34 @@ dense: many small items, as real symbol files mostly are. 60 % are opaque with
   opaque items shorter than their own 4-byte header; names of 0 to 40
   characters; lists of 0 to 5 members.
 
-The same mix and size always give the same bytes.
+The opaque items take kinds from a fixed list, less the kinds the program
+decodes, which the build's reference tool (--reference; the release build's
+by default) names. The same mix, size and decoded kinds always give the same
+bytes.
 """
 
 import argparse
+import os
 import random
+import re
+import subprocess
 
 from symfile import be16, be32, counted, item
 
 SYLLABLES = ["get", "set", "init", "buf", "len", "str", "ptr", "tab", "node", "list", "hash",
              "read", "write", "open", "close", "_", "__", "cb", "ctx", "id", "num", "max", "min",
              "Vec", "Map", "Item", "Sym", "File", "Ex", "32", "64", "A", "W"]
-OPAQUE_KINDS = [1, 2, 3, 8, 9, 10, 12, 0x20, 0x1004]
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OPAQUE_KINDS = [1, 2, 3, 8, 9, 10, 12, 0x20, 0x1004]  # less those the program decodes
 
 
-def standard_items(rng):
+def decoded_kinds(reference):
+    """The kinds the program decodes, as the build's reference tool names them."""
+    constants = subprocess.run([reference, "constants"], capture_output=True, text=True, check=True).stdout
+    return {int(kind) for kind in re.findall(r"^kDecodedKind\.(\d+)\.shortest ", constants, re.M)}
+
+
+def standard_items(rng, opaque):
     names = []
     for _ in range(4096):
         chars = "".join(rng.choice(SYLLABLES) for _ in range(rng.randrange(1, 8)))
@@ -53,14 +66,14 @@ def standard_items(rng):
         lambda: item(7, w() + w() + w() + w() + w()),
         lambda: item(6, be32(3) + w() + b"".join(w() + w() + n() for _ in range(3))),
         lambda: item(11, w() + be32(4) + w() + b"".join(n() for _ in range(4))),
-        lambda: item(rng.choice(OPAQUE_KINDS), rng.choice(bodies)),
-        lambda: item(rng.choice([1, 9, 0x1004]), rng.choice(bodies)),
+        lambda: item(rng.choice(opaque), rng.choice(bodies)),
+        lambda: item(rng.choice([kind for kind in (1, 9, 0x1004) if kind in opaque]), rng.choice(bodies)),
     ]
     while True:
         yield rng.choice(makers)()
 
 
-def dense_items(rng):
+def dense_items(rng, opaque):
     letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_"
     names = [counted("".join(rng.choice(letters) for _ in range(rng.randrange(41))).encode())
              for _ in range(4096)]
@@ -100,7 +113,7 @@ def dense_items(rng):
     ]
     while True:
         if rng.random() < 0.6:
-            kind = rng.choice(OPAQUE_KINDS)
+            kind = rng.choice(opaque)
             if rng.random() < 0.05:  # a length below 4: the header alone
                 yield be16(rng.randrange(4)) + be16(kind)
             else:
@@ -112,11 +125,15 @@ def dense_items(rng):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--mix", choices=["standard", "dense"], default="standard")
+    parser.add_argument("--reference", default=os.path.join(ROOT, "build", "tests", "reference", "symtext_reference"),
+                        help="the build's symtext_reference, which names the decoded kinds")
     parser.add_argument("mebibytes", type=int, help="the size of the file, in MiB (2^20 bytes)")
     parser.add_argument("output")
     opts = parser.parse_args()
+    decoded = decoded_kinds(opts.reference)
+    opaque = [kind for kind in OPAQUE_KINDS if kind not in decoded]
     rng = random.Random(64)
-    items = standard_items(rng) if opts.mix == "standard" else dense_items(rng)
+    items = standard_items(rng, opaque) if opts.mix == "standard" else dense_items(rng, opaque)
     target = opts.mebibytes << 20
     size = 0
     with open(opts.output, "wb") as f:

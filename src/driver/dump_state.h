@@ -29,28 +29,28 @@ constexpr BufferSizes kShippedSizes = {kInputBufferSize, kOutputBufferSize, kCon
 // bytes[pos..limit) may be read: up to len, or, once the end of the file is
 // in the window, up to capacity, the bytes past len laid as 0xFF.
 struct InputStream {
-    std::FILE *file;
-    const char *path;
-    std::int64_t windowStart;
-    std::size_t pos;
-    std::size_t len;
-    std::size_t limit;
-    std::size_t capacity; // bytes[0..capacity) are the window's room
-    bool atEnd;           // the file has no bytes beyond len
-    int error;            // the errno of a failed read; the file is read no further
+    std::FILE *file = nullptr;
+    const char *path = nullptr;
+    std::int64_t windowStart = 0;
+    std::size_t pos = 0;
+    std::size_t len = 0;
+    std::size_t limit = 0;
+    std::size_t capacity = 0; // bytes[0..capacity) are the window's room
+    bool atEnd = false;       // the file has no bytes beyond len
+    int error = 0;            // the errno of a failed read; the file is read no further
     unsigned char bytes[kInputBufferSize];
 };
 
 // The dump file, written through a buffer that is flushed when full and
 // before every exit.
 struct OutputBuffer {
-    std::FILE *file;
-    std::int64_t written; // bytes of the dump handed to the file
-    bool sizeKept;        // a file on disk, which holds just those bytes while it is the run's alone
-    std::size_t len;
-    std::size_t capacity;
-    std::size_t itemEnd;     // checked builds: the end of the room made for the item
-    std::size_t reservedEnd; // checked builds: the end of the last reservation
+    std::FILE *file = nullptr;
+    std::int64_t written = 0; // bytes of the dump handed to the file
+    bool sizeKept = false;    // a file on disk, which holds just those bytes while it is the run's alone
+    std::size_t len = 0;
+    std::size_t capacity = 0;
+    std::size_t itemEnd = 0;     // checked builds: the end of the room made for the item
+    std::size_t reservedEnd = 0; // checked builds: the end of the last reservation
     char bytes[kOutputBufferSize];
 };
 
@@ -60,34 +60,31 @@ struct OutputBuffer {
 // texts has reached the dump file, so that the list never names an item
 // that a failed write left out of the dump.
 struct ConsoleBuffer {
-    int error; // the first failure to write there; nothing is written after it
-    std::size_t len;
-    std::size_t capacity;
+    int error = 0; // the first failure to write there; nothing is written after it
+    std::size_t len = 0;
+    std::size_t capacity = 0;
     char bytes[kConsoleBufferSize];
 };
 
-// What the note at the end of a run says of the first item that is not as
-// its length says.
-enum class OddItem : unsigned char {
-    none,
-    headerCut,      // the file ends inside its header
-    bodyCut,        // it reads bytes past the end of the file
-    readsPastItsEnd // it reads into the bytes after it, which are dumped again
-};
+// The room of the note on the first odd item, which the run's end gives
+// after the dump (see noteHeaderCut).
+constexpr std::size_t kOddItemNoteRoom = 128;
 
 // The form of the raw bodies' loop a run takes: the portable one, or one of
 // the x86-64 forms that use the vector instructions of SSSE3 or AVX2, which
 // the run takes only where the processor has them (see cpuFormFor).
 enum class CpuForm : unsigned char { portable, ssse3, avx2 };
 
+// Every field but the buffers' bytes starts as a new run needs it: startRun
+// makes the state anew and sets what it takes from its caller.
 struct DumpState {
     InputStream input;
     OutputBuffer output;
     ConsoleBuffer console;
-    std::int64_t itemStart; // offset of the current item's first byte
-    std::int32_t remaining; // bytes of the current item not yet accounted for
-    std::uint16_t kind;     // kind of the current item
-    OddItem oddItem;        // the first odd item, for the note at the end of the run
-    std::int64_t oddItemStart;
-    CpuForm cpuForm; // chosen once, at the run's start
+    std::int64_t itemStart = 0; // offset of the current item's first byte
+    std::int32_t remaining = 0; // bytes of the current item not yet accounted for
+    std::uint16_t kind = 0;     // kind of the current item
+    CpuForm cpuForm = CpuForm::portable;
+    // The note on the first odd item, empty while there is none.
+    char oddItemNote[kOddItemNoteRoom] = {};
 };

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
-#include "dumpers/fixed_kinds.h"
-#include "dumpers/list_kinds.h"
+#include "dumpers/decoded_kinds.h"
 #include "dumpers/raw_dump.h"
 #include "streams/buffer_checks.h"
 #include "streams/dump_writer.h"
@@ -18,32 +18,32 @@
 
 namespace {
 
-using DumpFunction = void (*)(DumpState &);
-
-// Kinds with a layout of their own, indexed by kind up to the highest of
-// them; every other kind is dumped raw.
-constexpr std::uint16_t kHighestDecodedKind = 11;
+// The dumper of every kind up to the highest in the table of decoded kinds,
+// and the most text its body writes; every kind not in the table is dumped
+// raw.
+struct KindEntry {
+    DumpFunction dump;
+    std::size_t longestText;
+};
 struct KindDumpers {
-    DumpFunction byKind[kHighestDecodedKind + 1];
+    KindEntry byKind[kHighestDecodedKind + 1];
 };
 constexpr KindDumpers makeKindDumpers() {
     KindDumpers table{};
-    for (DumpFunction &dump : table.byKind) {
-        dump = dumpRawItem;
+    for (KindEntry &entry : table.byKind) {
+        entry = {dumpRawItem, kLongestRawText};
     }
-    table.byKind[4] = dumpKind4;
-    table.byKind[5] = dumpKind5;
-    table.byKind[6] = dumpKind6;
-    table.byKind[7] = dumpKind7;
-    table.byKind[11] = dumpKind11;
+    for (const DecodedKind &kind : kDecodedKinds) {
+        table.byKind[kind.number] = {kind.dump, kind.longestText};
+    }
     return table;
 }
 constexpr KindDumpers kKindDumpers = makeKindDumpers();
-// Kind 0 is dumped raw like every kind past the table, which dumperFor sends
+// Kind 0 is dumped raw like every kind past the table, which kindEntry sends
 // to its entry, so the choice of index needs no branch.
-static_assert(kKindDumpers.byKind[0] == dumpRawItem, "kind 0 is dumped raw");
+static_assert(kKindDumpers.byKind[0].dump == dumpRawItem, "kind 0 is dumped raw");
 
-DumpFunction dumperFor(std::uint16_t kind) {
+const KindEntry &kindEntry(std::uint16_t kind) {
     return kKindDumpers.byKind[kind <= kHighestDecodedKind ? kind : 0];
 }
 
@@ -67,8 +67,7 @@ void dumpItems(DumpState &state) {
                 failRunOnError(state, in.path, in.error);
             }
             if (in.pos < in.len) {
-                // The file ends inside a header, which is left out.
-                noteOddItem(state, inputOffset(state), OddItem::headerCut);
+                noteHeaderCut(state, inputOffset(state));
             }
             return;
         }
@@ -80,14 +79,18 @@ void dumpItems(DumpState &state) {
         holdInput(state, itemReach(length));
         holdOutput(state, kLongestItemText);
         holdConsole(state);
+        const KindEntry &entry = kindEntry(state.kind);
+        // The checked build holds the item's text to what its kind's row
+        // says it writes at most.
+        narrowOutputHold(state, kHeaderLineRoom + entry.longestText + kLineEndSize);
         state.itemStart = start;
         state.remaining = length;
-        writeHeaderLine(state, start + 2, length);
-        dumperFor(state.kind)(state);
+        writeHeaderLine(state, shownItemOffset(start), length);
+        entry.dump(state);
         writeLineEnd(state);
-        if (in.pos > in.len) {
-            noteOddItem(state, start, OddItem::bodyCut);
-        }
+        // The raw and the fixed bodies end where their reads end; the frame
+        // of the others has looked at its own end already.
+        noteItemReadPast(state, in.pos);
     }
 }
 
@@ -97,36 +100,16 @@ void startRun(DumpState &state, const BufferSizes &sizes) {
     SYMTEXT_CHECK(sizes.input >= kLeastSizes.input && sizes.input <= kInputBufferSize);
     SYMTEXT_CHECK(sizes.output >= kLeastSizes.output && sizes.output <= kOutputBufferSize);
     SYMTEXT_CHECK(sizes.console >= kLeastSizes.console && sizes.console <= kConsoleBufferSize);
-    // Field by field, not by assigning a fresh DumpState, which would build
-    // the buffers' 800 KiB on the stack and clear them: the buffers need no
-    // value before they are filled.
+    // Made anew in place: a fresh DumpState assigned would be built on the
+    // stack, the buffers' 800 KiB with it, which need no value before they
+    // are filled, and which the fields' own initialisers leave alone.
+    ::new (static_cast<void *>(&state)) DumpState;
     InputStream &in = state.input;
-    in.file = nullptr;
-    in.path = nullptr;
-    in.windowStart = 0;
-    in.pos = 0;
-    in.len = 0;
-    in.capacity = sizes.input;
-    in.limit = 0;
-    in.atEnd = false;
-    in.error = 0;
     OutputBuffer &out = state.output;
-    out.file = nullptr;
-    out.written = 0;
-    out.sizeKept = false;
-    out.len = 0;
-    out.capacity = sizes.output;
-    out.itemEnd = 0;
-    out.reservedEnd = 0;
     ConsoleBuffer &console = state.console;
-    console.error = 0;
-    console.len = 0;
+    in.capacity = sizes.input;
+    out.capacity = sizes.output;
     console.capacity = sizes.console;
-    state.itemStart = 0;
-    state.remaining = 0;
-    state.kind = 0;
-    state.oddItem = OddItem::none;
-    state.oddItemStart = 0;
     state.cpuForm = cpuFormFor(std::getenv("SYMTEXT_CPU"));
     // What lies past a buffer's capacity is never touched; the dump buffer
     // is open only where a text has reserved room.

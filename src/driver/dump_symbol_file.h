@@ -4,8 +4,7 @@
 #include <cstddef>
 
 #include "driver/dump_state.h"
-#include "dumpers/list_kinds.h"
-#include "dumpers/raw_dump.h"
+#include "dumpers/decoded_kinds.h"
 #include "symfile/item_frame.h"
 #include "text/line_text.h"
 
@@ -14,11 +13,9 @@
 constexpr std::size_t kHeaderLineRoom =
     textRoom(kHexRoom, ": (", kDecimalRoom, ") [", kHexByteRoom, kHexByteRoom, "] ");
 
-// The longest text of one item: its header line, the longest body, which a
-// kind-11 item writes, and its line end.
-constexpr std::size_t kLongestItemText = kHeaderLineRoom + kLongestKind11Text + kLineEndSize;
-static_assert(rawBodyRoom(kLongestItem - kItemHeaderSize) < kLongestKind11Text,
-              "no raw body writes more than the longest kind-11 body");
+// The longest text of one item: its header line, the longest body of any
+// kind, and its line end.
+constexpr std::size_t kLongestItemText = kHeaderLineRoom + kLongestBodyText + kLineEndSize;
 
 // The least of each buffer a run may use: a window that holds the furthest
 // one item reads, a dump buffer for the longest text one item writes, a

@@ -2,22 +2,16 @@
 
 #include <cstdint>
 
+#include "dumpers/decoded_kinds.h"
 #include "streams/dump_writer.h"
 #include "symfile/item_frame.h"
 #include "symfile/readers.h"
 #include "text/line_text.h"
 
-// The room of each kind's words, as they are put below.
-constexpr std::size_t kKind4WordsRoom =
-    textRoom("\t(", kHex8Room, ") ", kHex8Room, " ^", kHexRoom, ":@", kHex8Room, " ");
-constexpr std::size_t kKind5WordsRoom = textRoom("\t(", kHex8Room, ") ");
-constexpr std::size_t kKind7WordsRoom =
-    textRoom("\t", kHexRoom, " ", kHexRoom, " (", kHex8Room, ") ", kHexRoom, " ", kHexRoom);
-
 // Four words and a name: "\t(%08x) %08x ^%x:@%08x " then the name. The
 // shortest item taken is 16 bytes, although the words alone end at 20.
 void dumpKind4(DumpState &state) {
-    std::size_t itemEnd = openItemFrame(state, 16);
+    std::size_t itemEnd = openItemFrame<decodedKind(4).shortest>(state);
     std::uint32_t w1 = readBe32(state);
     std::uint32_t w2 = readBe32(state);
     std::uint32_t w3 = readBe32(state);
@@ -35,7 +29,7 @@ void dumpKind4(DumpState &state) {
 
 // One word and a name: "\t(%08x) " then the name.
 void dumpKind5(DumpState &state) {
-    std::size_t itemEnd = openItemFrame(state, 8);
+    std::size_t itemEnd = openItemFrame<decodedKind(5).shortest>(state);
     std::uint32_t w1 = readBe32(state);
     state.remaining -= 8;
     char *out = reserveOutput(state, kKind5WordsRoom);
@@ -44,10 +38,12 @@ void dumpKind5(DumpState &state) {
     closeItemFrame(state, itemEnd);
 }
 
-// Exactly five words, "\t%0x %8x (%08x) %0x %0x". Reading them leaves the
-// input at the item's end, so this kind needs no frame.
+// Exactly five words, "\t%x %8x (%08x) %x %x", in an item of its shortest
+// length and no other. Reading them leaves the input at the item's end, so
+// this kind needs no frame.
 void dumpKind7(DumpState &state) {
-    if (state.remaining != 24) {
+    constexpr std::int32_t kLength = decodedKind(7).shortest;
+    if (state.remaining != kLength) {
         abortItem(state);
     }
     std::uint32_t w1 = readBe32(state);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "dumpers/decoded_kinds.h"
 #include "streams/dump_writer.h"
 #include "symfile/item_frame.h"
 #include "symfile/readers.h"
@@ -11,14 +12,10 @@
 // ends as soon as nothing of its item is left, whatever M still promises: a
 // hostile count costs no more than the item's own bytes.
 
-// The room of each line's words of kind 6, as they are put below.
-constexpr std::size_t kKind6HeadRoom = textRoom("\t#", kHex8Room, " =", kHex8Room, kLineEnd);
-constexpr std::size_t kKind6EntryRoom = textRoom("\t+", kHex8Room, " (", kHex8Room, ") ");
-
 // "\t#%08x =%08x" with M and W2, then M entries, each on a line of its own as
 // "\t+%08x (%08x) " with E1 and E2 and a name.
 void dumpKind6(DumpState &state) {
-    std::size_t itemEnd = openItemFrame(state, 12);
+    std::size_t itemEnd = openItemFrame<decodedKind(6).shortest>(state);
     std::uint32_t m = readBe32(state);
     std::uint32_t w2 = readBe32(state);
     state.remaining -= 12;
@@ -42,7 +39,7 @@ void dumpKind6(DumpState &state) {
 // own after two tabs. The shortest item taken is 20 bytes, although the words
 // alone end at 16.
 void dumpKind11(DumpState &state) {
-    std::size_t itemEnd = openItemFrame(state, 20);
+    std::size_t itemEnd = openItemFrame<decodedKind(11).shortest>(state);
     std::uint32_t w1 = readBe32(state);
     std::uint32_t m = readBe32(state);
     std::uint32_t w3 = readBe32(state);

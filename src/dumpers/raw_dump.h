@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "driver/dump_state.h"
+#include "symfile/item_frame.h"
 #include "text/line_text.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -21,6 +22,12 @@ constexpr std::size_t kRawBlockSlack = 16;
 
 // The room the text of a body of size bytes takes in its reservation.
 constexpr std::size_t rawBodyRoom(std::size_t size) { return size * kRawByteRoom + kRawBlockSlack; }
+
+// The most text a raw body writes: the bytes of the longest item, or the
+// mark of an item shorter than its header.
+constexpr std::size_t kShortItemMarkRoom = textRoom("?????");
+constexpr std::size_t kLongestRawText = rawBodyRoom(kLongestItem - kItemHeaderSize);
+static_assert(kLongestRawText > kShortItemMarkRoom, "the mark of a short item is the shorter");
 
 // Writes the body as quoted runs of printable bytes and two-digit hex for all
 // others, in the form state.cpuForm names, and names the kind on standard

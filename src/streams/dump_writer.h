@@ -46,6 +46,18 @@ inline void holdOutput(DumpState &state, std::size_t n) {
 #endif
 }
 
+// Checked builds: holds the item's reservations to the first n bytes of the
+// room holdOutput made, the most its kind writes.
+inline void narrowOutputHold(DumpState &state, std::size_t n) {
+#if defined(SYMTEXT_CHECKED)
+    SYMTEXT_CHECK(state.output.len + n <= state.output.itemEnd);
+    state.output.itemEnd = state.output.len + n;
+#else
+    static_cast<void>(state);
+    static_cast<void>(n);
+#endif
+}
+
 // Makes room for one kind on the console, as holdOutput does for the dump:
 // a full console is written out only after the dump buffer, whose items it
 // names.

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
 
 #include "streams/buffer_checks.h"
 #include "streams/console.h"
@@ -14,7 +12,6 @@
 #include "system/system_calls.h"
 #include "text/line_text.h"
 #include "text/message_name.h"
-#include "text/number_text.h"
 
 namespace {
 
@@ -38,45 +35,6 @@ void writeMessage(const char *what, const char *reason) {
     writeStandardError(line, static_cast<std::size_t>(p - line));
 }
 
-// The note on the first odd item, which the dump leaves as it is: a header
-// cut off is left out, every byte read past the end of the file reads 0xFF,
-// and bytes an item reads past its own end are dumped again as the items
-// after it. An item is named by its offset as its header line shows it, that
-// of its kind field; a header cut short, which has no header line, by the
-// offset where it starts.
-struct OddItemNote {
-    std::string_view before;
-    std::string_view after;
-    int shownPastStart; // the offset shown less the item's start
-};
-constexpr OddItemNote kOddItemNotes[] = {
-    {"", "", 0}, // none
-    {"the file ends inside the header that starts at ", "; the dump leaves it out", 0},
-    {"the item at ", " runs past the end of the file; its missing bytes read as 0xFF", 2},
-    {"the item at ", " reads past its own end; the bytes after it are read into it and dumped again", 2},
-};
-static_assert(static_cast<std::size_t>(OddItem::readsPastItsEnd) + 1 ==
-                  sizeof kOddItemNotes / sizeof kOddItemNotes[0],
-              "a note for every odd item");
-constexpr std::size_t oddItemNoteRoom() {
-    std::size_t most = 0;
-    for (const OddItemNote &note : kOddItemNotes) {
-        most = std::max(most, note.before.size() + note.after.size());
-    }
-    return most + kHexRoom.size + 1;
-}
-constexpr std::size_t kOddItemNoteRoom = oddItemNoteRoom();
-
-const char *putOddItemNote(const DumpState &state, char (&text)[kOddItemNoteRoom]) {
-    const OddItemNote &note = kOddItemNotes[static_cast<std::size_t>(state.oddItem)];
-    char *p = text;
-    p = std::copy(note.before.begin(), note.before.end(), p);
-    p = putOffset(p, static_cast<std::uint64_t>(state.oddItemStart + note.shownPastStart));
-    p = std::copy(note.after.begin(), note.after.end(), p);
-    *p = '\0';
-    return text;
-}
-
 // The end every run takes. The dump is written out and closed first, and the
 // console list flushed, so that everything the run made is where it goes
 // before anything is said of it. A failure met on the way is reported after
@@ -86,11 +44,10 @@ const char *putOddItemNote(const DumpState &state, char (&text)[kOddItemNoteRoom
     const char *dumpFailure = closeDumpFile(state);
     finishConsole(state);
     int consoleError = state.console.error;
-    char note[kOddItemNoteRoom];
     if (what != nullptr) {
         writeMessage(what, reason);
-    } else if (dumpFailure == nullptr && consoleError == 0 && state.oddItem != OddItem::none) {
-        writeMessage(state.input.path, putOddItemNote(state, note));
+    } else if (dumpFailure == nullptr && consoleError == 0 && state.oddItemNote[0] != '\0') {
+        writeMessage(state.input.path, state.oddItemNote);
     }
     if (dumpFailure != nullptr) {
         writeMessage(kDumpFileName, dumpFailure);

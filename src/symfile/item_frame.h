@@ -9,7 +9,9 @@
 #include "driver/dump_state.h"
 #include "streams/dump_writer.h"
 #include "symfile/readers.h"
+#include "text/line_text.h"
 #include "text/name_text.h"
+#include "text/number_text.h"
 
 constexpr std::size_t kItemHeaderSize = 4; // its length and kind, 16 bits each
 constexpr std::size_t kLongestItem = 0xFFFF;
@@ -23,6 +25,30 @@ static_assert(kReadPastItem >= 2 * kItemHeaderSize, "the next header lies in rea
 
 // The bytes an item of the given length can read from the end of its header.
 constexpr std::size_t itemReach(std::size_t length) { return length + kReadPastItem - kItemHeaderSize; }
+
+// An item is named, in its header line and in every message, by the offset
+// of its kind field, which follows the two bytes of its length.
+constexpr std::int64_t kKindFieldOffset = 2;
+inline std::int64_t shownItemOffset(std::int64_t itemStart) { return itemStart + kKindFieldOffset; }
+
+// The first item that is not as its length says is noted for the end of the
+// run, which says so after the dump (state.oddItemNote); the dump leaves
+// such an item as it is. Later ones are not noted.
+//
+// The file ends inside the header that starts at headerStart, which is left
+// out of the dump.
+void noteHeaderCut(DumpState &state, std::int64_t headerStart);
+
+// The current item read past the end of the file, where every missing byte
+// reads 0xFF, or past itemEnd, its own end, into the bytes after it, which
+// are dumped again as the items that follow.
+void noteReadPast(DumpState &state, bool pastTheFile);
+inline void noteItemReadPast(DumpState &state, std::size_t itemEnd) {
+    const InputStream &in = state.input;
+    if (in.pos > in.len || in.pos > itemEnd) {
+        noteReadPast(state, in.pos > in.len);
+    }
+}
 
 // Reads one counted name (count byte, characters, pad to a multiple of four)
 // and writes it as [n]"chars" with any pad bytes in hex after two tabs. The
@@ -40,15 +66,25 @@ inline void dumpCountedName(DumpState &state, std::int32_t &count) {
 // Writes the item's unexplained bytes after "\t?? pad ?? " in hex. Nothing is
 // written or read when none are left, nor when the layout overran the item.
 void dumpTrailingBytes(DumpState &state);
+constexpr char kTrailingStart[] = "\t?? pad ?? ";
+constexpr std::size_t trailingBytesRoom(std::size_t n) {
+    return textRoom(kTrailingStart) + n * kHexByteRoom.size;
+}
+
+// The most text a counted name and the trailing bytes after it write in one
+// item, with the name's copy slack: a bound for the kinds that end so.
+constexpr std::size_t kLongestNameAndTrailingText =
+    countedNameRoom(255) + trailingBytesRoom(kLongestItem - kItemHeaderSize);
 
 // Ends the run on an item whose length its kind cannot have: "?????" and
 // exit status 1, after everything written so far has reached its file.
 [[noreturn]] void abortItem(DumpState &state);
 
-// The frame's start: aborts unless the item is at least minimumLength bytes
-// long, and returns where in the window the item ends.
-inline std::size_t openItemFrame(DumpState &state, std::int32_t minimumLength) {
-    if (state.remaining < minimumLength) {
+// The frame's start: aborts unless the item is at least kShortest bytes
+// long, the shortest length its kind takes, and returns where in the window
+// the item ends.
+template <std::int32_t kShortest> inline std::size_t openItemFrame(DumpState &state) {
+    if (state.remaining < kShortest) {
         abortItem(state);
     }
     // The input stands just past the header.
@@ -60,11 +96,6 @@ inline std::size_t openItemFrame(DumpState &state, std::int32_t minimumLength) {
 // the end of the file, which is noted first.
 inline void closeItemFrame(DumpState &state, std::size_t itemEnd) {
     dumpTrailingBytes(state);
-    InputStream &in = state.input;
-    if (in.pos > in.len) {
-        noteOddItem(state, state.itemStart, OddItem::bodyCut);
-    } else if (in.pos > itemEnd) {
-        noteOddItem(state, state.itemStart, OddItem::readsPastItsEnd);
-    }
-    in.pos = itemEnd;
+    noteItemReadPast(state, itemEnd);
+    state.input.pos = itemEnd;
 }

@@ -37,11 +37,4 @@ void refillInput(DumpState &state, std::size_t n) {
     }
 }
 
-void noteOddItem(DumpState &state, std::int64_t itemStart, OddItem how) {
-    if (state.oddItem == OddItem::none) {
-        state.oddItem = how;
-        state.oddItemStart = itemStart;
-    }
-}
-
 void primeInput(DumpState &state) { refillInput(state, 1); }

@@ -5,10 +5,12 @@
 //                                           its message on standard error,
 //                                           and the program's exit status
 //   symtext_reference generate SEED SIZE FILE
-//   symtext_reference constants             the program's buffer sizes and
-//                                           the dump's bound, a "name value"
-//                                           line each, so that the tests take
-//                                           them from the build
+//   symtext_reference constants             the program's buffer sizes, the
+//                                           dump's bound and the shortest
+//                                           length of each decoded kind, a
+//                                           "name value" line each, so that the
+//                                           tests and the benchmark take them
+//                                           from the build
 // The constants come from the program's headers alone: nothing of the
 // program is linked in.
 #include <cstdio>
@@ -88,6 +90,11 @@ int main(int argc, char **argv) {
         };
         for (const auto &constant : constants) {
             std::string line = std::string(constant.name) + " " + std::to_string(constant.value) + "\n";
+            std::fputs(line.c_str(), stdout);
+        }
+        for (const KnownKind &kind : kKnown.kinds) {
+            std::string line = "kDecodedKind." + std::to_string(kind.number) + ".shortest " +
+                               std::to_string(kind.shortest) + "\n";
             std::fputs(line.c_str(), stdout);
         }
         return std::fflush(stdout) == 0 ? 0 : 2;

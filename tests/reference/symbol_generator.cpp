@@ -2,6 +2,43 @@
 
 namespace {
 
+constexpr bool isKnown(std::uint32_t kind) {
+    for (const KnownKind &known : kKnown.kinds) {
+        if (known.number == kind) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Opaque kinds that the generator draws often: those at the ends of the
+// range, and those next to a known kind.
+struct EdgeKinds {
+    std::uint32_t kinds[4 + 2 * kKnownCount];
+    std::uint32_t count;
+};
+constexpr EdgeKinds makeEdgeKinds() {
+    EdgeKinds edges{};
+    for (std::uint32_t kind : {0u, 1u, 255u, 256u, 65535u}) {
+        if (!isKnown(kind)) {
+            edges.kinds[edges.count++] = kind;
+        }
+    }
+    for (const KnownKind &known : kKnown.kinds) {
+        for (std::uint32_t next : {known.number - 1, known.number + 1}) {
+            bool listed = false;
+            for (std::uint32_t i = 0; i < edges.count; ++i) {
+                listed = listed || edges.kinds[i] == next;
+            }
+            if (!isKnown(next) && !listed && next <= 65535) {
+                edges.kinds[edges.count++] = next;
+            }
+        }
+    }
+    return edges;
+}
+constexpr EdgeKinds kEdges = makeEdgeKinds();
+
 // splitmix64: a sequence fixed by the seed on every machine, as no standard
 // distribution is.
 struct Random {
@@ -68,53 +105,61 @@ void countedName(Random &rng, std::string &out) {
     bytes(rng, out, 3 - n % 4);
 }
 
-// The body of an item of a known kind, and the least length its kind takes.
-std::uint32_t knownBody(Random &rng, std::string &body, std::uint32_t kind) {
-    switch (kind) {
+// The body of an item of a known kind: its layout, as far as the generator
+// knows it, else words up to the kind's shortest length.
+void knownBody(Random &rng, std::string &body, const KnownKind &kind) {
+    switch (kind.number) {
     case 5:
         be32(body, word(rng));
         countedName(rng, body);
-        return 8;
+        return;
     case 4:
         for (int i = 0; i < 4; ++i) {
             be32(body, word(rng));
         }
         countedName(rng, body);
-        return 16;
+        return;
     case 7:
         for (int i = 0; i < 5; ++i) {
             be32(body, word(rng));
         }
-        return 24;
-    default: { // 6 and 11, lists whose count may say more or less than they hold
+        return;
+    case 6:
+    case 11: { // lists whose count may say more or less than they hold
         std::uint32_t members = rng.percent(90) ? rng.below(6) : rng.below(200);
         std::uint32_t count = rng.percent(80) ? members : rng.percent(50) ? 0xFFFFFFFF : rng.below(8);
-        if (kind == 11) {
+        if (kind.number == 11) {
             be32(body, word(rng));
         }
         be32(body, count);
         be32(body, word(rng));
         for (std::uint32_t i = 0; i < members && body.size() < 60000; ++i) {
-            if (kind == 6) {
+            if (kind.number == 6) {
                 be32(body, word(rng));
                 be32(body, word(rng));
             }
             countedName(rng, body);
         }
-        return kind == 6 ? 12 : 20;
+        return;
     }
+    default:
+        while (4 + body.size() < kind.shortest) {
+            be32(body, word(rng));
+        }
+        return;
     }
 }
 
 void item(Random &rng, std::string &out, bool refused) {
-    static const std::uint32_t kKnown[] = {4, 5, 6, 7, 11};
     std::string body;
     std::uint32_t kind = 0;
     std::uint32_t length = 0;
     bool overreach = false; // the length claims the items that follow
     if (refused || rng.percent(55)) {
-        kind = kKnown[rng.below(5)];
-        std::uint32_t least = knownBody(rng, body, kind);
+        const KnownKind &known = kKnown.kinds[rng.below(kKnownCount)];
+        kind = known.number;
+        knownBody(rng, body, known);
+        std::uint32_t least = known.shortest;
         if (4 + body.size() < least) {
             bytes(rng, body, least - 4 - body.size()); // a list of kind 11 without names
         }
@@ -142,10 +187,9 @@ void item(Random &rng, std::string &out, bool refused) {
     } else {
         // Opaque kinds, those next to the known ones and at the ends of the
         // range often among them.
-        static const std::uint32_t kEdges[] = {0, 1, 8, 10, 12, 255, 256, 0xFFFF};
         do {
-            kind = rng.percent(30) ? kEdges[rng.below(8)] : rng.below(65536);
-        } while (kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11);
+            kind = rng.percent(30) ? kEdges.kinds[rng.below(kEdges.count)] : rng.below(65536);
+        } while (isKnown(kind));
         std::uint32_t size = rng.percent(80)   ? rng.below(61)
                              : rng.percent(80) ? rng.below(1000)
                              : rng.percent(50) ? rng.below(65532)
