@@ -3,8 +3,9 @@
 
 Usage: tools/bench.py [--runs N] [--mix standard|dense|both] [--symtext EXE] [--workdir DIR]
 
-Builds symtext (Release) unless --symtext names a binary, and writes with
-tools/gen_bench.py a deterministic symbol file for each mix:
+Builds symtext (Release), and measures it unless --symtext names another
+binary, and writes with tools/gen_bench.py, which asks that build which kinds
+the program decodes, a deterministic symbol file for each mix:
   standard  64 MiB: every kind, names of 3 to 40 characters, opaque bodies of
             tens to a few hundred bytes, half text and half binary
   dense     59 MiB (62 MB): 1.5 M small items, 60 % opaque with bodies of 0 to
@@ -71,9 +72,9 @@ def build_symtext(work):
     build = os.path.join(work, "build")
     subprocess.run(["cmake", "-S", ROOT, "-B", build, "-DCMAKE_BUILD_TYPE=Release",
                     "-DSYMTEXT_BUILD_TESTS=OFF"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build, "--target", "symtext", "-j", str(os.cpu_count())],
-                   check=True, stdout=subprocess.DEVNULL)
-    return os.path.join(build, "symtext")
+    subprocess.run(["cmake", "--build", build, "--target", "symtext", "symtext_reference_tool",
+                    "-j", str(os.cpu_count())], check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(build, "symtext"), os.path.join(build, "tests", "reference", "symtext_reference")
 
 
 def build_floor(work):
@@ -84,12 +85,12 @@ def build_floor(work):
     return floor
 
 
-def make_inputs(work, mix):
+def make_inputs(work, mix, reference):
     mebibytes = MIXES[mix]
     sym = os.path.join(work, f"{mix}{mebibytes}.sym")
     if not os.path.exists(sym):
         subprocess.run([sys.executable, os.path.join(ROOT, "tools", "gen_bench.py"), "--mix", mix,
-                        str(mebibytes), sym], check=True)
+                        "--reference", reference, str(mebibytes), sym], check=True)
     big = os.path.join(work, f"{mix}{mebibytes * 10}.sym")
     if not os.path.exists(big):
         with open(big, "wb") as out, open(sym, "rb") as one:
@@ -99,8 +100,8 @@ def make_inputs(work, mix):
     return sym, big
 
 
-def bench_mix(symtext, floor, work, mix, runs):
-    sym, big = make_inputs(work, mix)
+def bench_mix(symtext, reference, floor, work, mix, runs):
+    sym, big = make_inputs(work, mix, reference)
     items = count_items(sym)
 
     # Each command writes a new file: the one of the previous run is removed
@@ -161,10 +162,14 @@ def main():
     opts = parser.parse_args()
     work = opts.workdir
     os.makedirs(work, exist_ok=True)
-    symtext = os.path.abspath(opts.symtext) if opts.symtext else build_symtext(work)
+    # The build's reference tool names the kinds the benchmark files leave to
+    # the decoded items.
+    symtext, reference = build_symtext(work)
+    if opts.symtext:
+        symtext = os.path.abspath(opts.symtext)
     floor = build_floor(work)
     for mix in (["standard", "dense"] if opts.mix == "both" else [opts.mix]):
-        bench_mix(symtext, floor, work, mix, opts.runs)
+        bench_mix(symtext, reference, floor, work, mix, opts.runs)
 
 
 if __name__ == "__main__":

@@ -95,7 +95,7 @@ bool body(Reader &r, std::string &out, std::string &console, unsigned kind, std:
         }
         std::uint32_t w1 = readWord(r), w2 = readWord(r), w3 = readWord(r), w4 = readWord(r),
                       w5 = readWord(r);
-        say(out, "\t%0x %8x (%08x) %0x %0x", w1, w2, w3, w4, w5);
+        say(out, "\t%x %8x (%08x) %x %x", w1, w2, w3, w4, w5);
         return true;
     } else if (kind == 6) {
         if (tooShort(12)) {
