@@ -79,14 +79,13 @@ void dumpItems(DumpState &state) {
         holdInput(state, itemReach(length));
         holdOutput(state, kLongestItemText);
         holdConsole(state);
-        const KindEntry &entry = kindEntry(state.kind);
         // The checked build holds the item's text to what its kind's row
         // says it writes at most.
-        narrowOutputHold(state, kHeaderLineRoom + entry.longestText + kLineEndSize);
+        narrowOutputHold(state, kHeaderLineRoom + kindEntry(state.kind).longestText + kLineEndSize);
         state.itemStart = start;
         state.remaining = length;
         writeHeaderLine(state, shownItemOffset(start), length);
-        entry.dump(state);
+        kindEntry(state.kind).dump(state);
         writeLineEnd(state);
         // The raw and the fixed bodies end where their reads end; the frame
         // of the others has looked at its own end already.
