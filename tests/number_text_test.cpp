@@ -33,15 +33,21 @@ TEST(NumberText, NumbersAsPrintfWritesThem) {
                 << value << " in " << width;
         }
         if (value <= 0xFFFFFFFF) { // the words' own forms
+            // Each word alone, and as either word of a pair whose other word
+            // has every bit the other way.
             auto word = static_cast<std::uint32_t>(value);
-            char got[2 * kMaxNumberWidth];
-            char want[64];
-            std::snprintf(want, sizeof want, "%08lx", static_cast<unsigned long>(word));
-            EXPECT_EQ(std::string(got, putHex8(got, word)), want);
-            std::snprintf(want, sizeof want, "%lx", static_cast<unsigned long>(word));
-            EXPECT_EQ(std::string(got, putHexBare(got, word)), want);
-            std::snprintf(want, sizeof want, "%8lx", static_cast<unsigned long>(word));
-            EXPECT_EQ(std::string(got, putHexRight8(got, word)), want);
+            const HexWord made[] = {hexWord(word), hexWordPair(word, ~word).first,
+                                    hexWordPair(~word, word).second};
+            for (const HexWord &hex : made) {
+                char got[2 * kMaxNumberWidth];
+                char want[64];
+                std::snprintf(want, sizeof want, "%08lx", static_cast<unsigned long>(word));
+                EXPECT_EQ(std::string(got, putHex8(got, hex)), want);
+                std::snprintf(want, sizeof want, "%lx", static_cast<unsigned long>(word));
+                EXPECT_EQ(std::string(got, putHexBare(got, hex)), want);
+                std::snprintf(want, sizeof want, "%8lx", static_cast<unsigned long>(word));
+                EXPECT_EQ(std::string(got, putHexRight8(got, hex)), want);
+            }
         }
     }
 }

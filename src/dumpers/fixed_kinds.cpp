@@ -13,15 +13,15 @@
 void dumpKind4(DumpState &state) {
     std::size_t itemEnd = openItemFrame<decodedKind(4).shortest>(state);
     std::uint32_t w1 = readBe32(state);
-    std::uint32_t w2 = readBe32(state);
+    HexWordPair w12 = hexWordPair(w1, readBe32(state));
     std::uint32_t w3 = readBe32(state);
-    std::uint32_t w4 = readBe32(state);
+    HexWordPair w34 = hexWordPair(w3, readBe32(state));
     state.remaining -= 20;
     char *out = reserveOutput(state, kKind4WordsRoom);
-    char *p = putHex8(putLiteral(out, "\t("), w1);
-    p = putHex8(putLiteral(p, ") "), w2);
-    p = putHexBare(putLiteral(p, " ^"), w3);
-    p = putHex8(putLiteral(p, ":@"), w4);
+    char *p = putHex8(putLiteral(out, "\t("), w12.first);
+    p = putHex8(putLiteral(p, ") "), w12.second);
+    p = putHexBare(putLiteral(p, " ^"), w34.first);
+    p = putHex8(putLiteral(p, ":@"), w34.second);
     commitOutput(state, putLiteral(p, " "));
     dumpCountedName(state, state.remaining);
     closeItemFrame(state, itemEnd);
@@ -47,15 +47,15 @@ void dumpKind7(DumpState &state) {
         abortItem(state);
     }
     std::uint32_t w1 = readBe32(state);
-    std::uint32_t w2 = readBe32(state);
+    HexWordPair w12 = hexWordPair(w1, readBe32(state));
     std::uint32_t w3 = readBe32(state);
-    std::uint32_t w4 = readBe32(state);
+    HexWordPair w34 = hexWordPair(w3, readBe32(state));
     std::uint32_t w5 = readBe32(state);
     char *out = reserveOutput(state, kKind7WordsRoom);
-    char *p = putHexBare(putLiteral(out, "\t"), w1);
-    p = putHexRight8(putLiteral(p, " "), w2);
-    p = putHex8(putLiteral(p, " ("), w3);
-    p = putHexBare(putLiteral(p, ") "), w4);
+    char *p = putHexBare(putLiteral(out, "\t"), w12.first);
+    p = putHexRight8(putLiteral(p, " "), w12.second);
+    p = putHex8(putLiteral(p, " ("), w34.first);
+    p = putHexBare(putLiteral(p, ") "), w34.second);
     p = putHexBare(putLiteral(p, " "), w5);
     commitOutput(state, p);
 }

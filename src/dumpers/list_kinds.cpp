@@ -17,18 +17,18 @@
 void dumpKind6(DumpState &state) {
     std::size_t itemEnd = openItemFrame<decodedKind(6).shortest>(state);
     std::uint32_t m = readBe32(state);
-    std::uint32_t w2 = readBe32(state);
+    HexWordPair head = hexWordPair(m, readBe32(state));
     state.remaining -= 12;
     char *out = reserveOutput(state, kKind6HeadRoom);
-    char *p = putHex8(putLiteral(out, "\t#"), m);
-    commitOutput(state, putLineEnd(putHex8(putLiteral(p, " ="), w2)));
+    char *p = putHex8(putLiteral(out, "\t#"), head.first);
+    commitOutput(state, putLineEnd(putHex8(putLiteral(p, " ="), head.second)));
     for (std::uint32_t count = m; count > 0 && state.remaining > 0; --count) {
         std::uint32_t e1 = readBe32(state);
-        std::uint32_t e2 = readBe32(state);
+        HexWordPair entry = hexWordPair(e1, readBe32(state));
         state.remaining -= 8;
         out = reserveOutput(state, kKind6EntryRoom);
-        p = putHex8(putLiteral(out, "\t+"), e1);
-        commitOutput(state, putLiteral(putHex8(putLiteral(p, " ("), e2), ") "));
+        p = putHex8(putLiteral(out, "\t+"), entry.first);
+        commitOutput(state, putLiteral(putHex8(putLiteral(p, " ("), entry.second), ") "));
         dumpCountedName(state, state.remaining);
         writeLineEnd(state);
     }
@@ -42,11 +42,12 @@ void dumpKind11(DumpState &state) {
     std::size_t itemEnd = openItemFrame<decodedKind(11).shortest>(state);
     std::uint32_t w1 = readBe32(state);
     std::uint32_t m = readBe32(state);
+    HexWordPair first = hexWordPair(w1, m);
     std::uint32_t w3 = readBe32(state);
     state.remaining -= 16;
     char *out = reserveOutput(state, kKind11HeadRoom);
-    char *p = putHex8(putLiteral(out, "\t"), w1);
-    p = putHex8(putLiteral(p, " #"), m);
+    char *p = putHex8(putLiteral(out, "\t"), first.first);
+    p = putHex8(putLiteral(p, " #"), first.second);
     commitOutput(state, putHex8(putLiteral(p, " "), w3));
     for (std::uint32_t count = m; count > 0 && state.remaining > 0; --count) {
         writeLiteral(state, kKind11NameBreak);
