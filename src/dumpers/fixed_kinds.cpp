@@ -17,13 +17,13 @@ void dumpKind4(DumpState &state) {
     std::uint32_t w3 = readBe32(state);
     HexWordPair w34 = hexWordPair(w3, readBe32(state));
     state.remaining -= 20;
-    char *out = reserveOutput(state, kKind4WordsRoom);
+    CountedName name = readCountedName(state, state.remaining);
+    char *out = reserveOutput(state, kKind4WordsRoom + countedNameRoom(name.size));
     char *p = putHex8(putLiteral(out, "\t("), w12.first);
     p = putHex8(putLiteral(p, ") "), w12.second);
     p = putHexBare(putLiteral(p, " ^"), w34.first);
     p = putHex8(putLiteral(p, ":@"), w34.second);
-    commitOutput(state, putLiteral(p, " "));
-    dumpCountedName(state, state.remaining);
+    commitOutput(state, putCountedName(putLiteral(p, " "), name));
     closeItemFrame(state, itemEnd);
 }
 
@@ -32,9 +32,9 @@ void dumpKind5(DumpState &state) {
     std::size_t itemEnd = openItemFrame<decodedKind(5).shortest>(state);
     std::uint32_t w1 = readBe32(state);
     state.remaining -= 8;
-    char *out = reserveOutput(state, kKind5WordsRoom);
-    commitOutput(state, putLiteral(putHex8(putLiteral(out, "\t("), w1), ") "));
-    dumpCountedName(state, state.remaining);
+    CountedName name = readCountedName(state, state.remaining);
+    char *out = reserveOutput(state, kKind5WordsRoom + countedNameRoom(name.size));
+    commitOutput(state, putCountedName(putLiteral(putHex8(putLiteral(out, "\t("), w1), ") "), name));
     closeItemFrame(state, itemEnd);
 }
 

@@ -26,11 +26,11 @@ void dumpKind6(DumpState &state) {
         std::uint32_t e1 = readBe32(state);
         HexWordPair entry = hexWordPair(e1, readBe32(state));
         state.remaining -= 8;
-        out = reserveOutput(state, kKind6EntryRoom);
+        CountedName name = readCountedName(state, state.remaining);
+        out = reserveOutput(state, kKind6EntryRoom + countedNameRoom(name.size) + kLineEndSize);
         p = putHex8(putLiteral(out, "\t+"), entry.first);
-        commitOutput(state, putLiteral(putHex8(putLiteral(p, " ("), entry.second), ") "));
-        dumpCountedName(state, state.remaining);
-        writeLineEnd(state);
+        p = putLiteral(putHex8(putLiteral(p, " ("), entry.second), ") ");
+        commitOutput(state, putLineEnd(putCountedName(p, name)));
     }
     closeItemFrame(state, itemEnd);
 }
@@ -50,8 +50,9 @@ void dumpKind11(DumpState &state) {
     p = putHex8(putLiteral(p, " #"), first.second);
     commitOutput(state, putHex8(putLiteral(p, " "), w3));
     for (std::uint32_t count = m; count > 0 && state.remaining > 0; --count) {
-        writeLiteral(state, kKind11NameBreak);
-        dumpCountedName(state, state.remaining);
+        CountedName name = readCountedName(state, state.remaining);
+        out = reserveOutput(state, textRoom(kKind11NameBreak) + countedNameRoom(name.size));
+        commitOutput(state, putCountedName(putLiteral(out, kKind11NameBreak), name));
     }
     closeItemFrame(state, itemEnd);
 }
