@@ -358,8 +358,34 @@ SYMTEXT_AVX2 inline unsigned printableBits32(__m256i x, const BlockConstants &c)
     return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(block32(c.printableLimit), moved)));
 }
 
-// The AVX2 form: 32 bytes a step.
-SYMTEXT_AVX2 char *putRawBodyAvx2(char *p, const unsigned char *data, std::size_t size) {
+// The last block of the AVX2 form, of at most 32 bytes.
+SYMTEXT_AVX2 inline char *putLastBlockAvx2(char *p, const unsigned char *data, std::size_t left,
+                                           std::uint64_t open, const BlockConstants &c) {
+    if (left <= 16) {
+        return putLastBlock16(p, data, left, open, c);
+    }
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data));
+    std::uint64_t shiftedStates = (std::uint64_t{printableBits32(x, c)} << 1 | open) << kGroupStateBits;
+    GroupTexts32 texts = groupTexts32(x, shiftedStates, c);
+    const unsigned char *counts = kLastBlock.counts[left];
+    for (unsigned k = 0; k < 4; ++k) {
+        p = putText(p, _mm256_castsi256_si128(texts.group[k]), groupEntry(shiftedStates, k).size[counts[k]]);
+    }
+    for (unsigned k = 0; k < 4; ++k) {
+        p = putText(p, _mm256_extracti128_si256(texts.group[k], 1),
+                    groupEntry(shiftedStates, k + 4).size[counts[k + 4]]);
+    }
+    return p;
+}
+
+// The AVX2 form for bodies of 32 bytes or more. It is kept out of line so
+// that only its path saves the registers its loop needs: the shorter bodies,
+// most of them on the dense benchmark mix, take their one block without a
+// frame. 1.6 % fewer instructions on the dense mix, 0.1 % more on the
+// standard one (callgrind, 6 MiB of each); the same split costs the SSSE3
+// form 0.1 % on both, so it has none.
+__attribute__((noinline)) SYMTEXT_AVX2 char *putLongRawBodyAvx2(char *p, const unsigned char *data,
+                                                                std::size_t size) {
     const BlockConstants &c = blockConstants();
     std::uint64_t open = 0;
     std::size_t i = 0;
@@ -382,22 +408,15 @@ SYMTEXT_AVX2 char *putRawBodyAvx2(char *p, const unsigned char *data, std::size_
                         groupEntry(states << kGroupStateBits, k + 4).size[4]);
         }
     }
-    std::size_t left = size - i;
-    if (left <= 16) {
-        return putLastBlock16(p, data + i, left, open, c);
+    return putLastBlockAvx2(p, data + i, size - i, open, c);
+}
+
+// The AVX2 form: 32 bytes a step.
+SYMTEXT_AVX2 char *putRawBodyAvx2(char *p, const unsigned char *data, std::size_t size) {
+    if (size >= 32) {
+        return putLongRawBodyAvx2(p, data, size);
     }
-    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data + i));
-    std::uint64_t shiftedStates = (std::uint64_t{printableBits32(x, c)} << 1 | open) << kGroupStateBits;
-    GroupTexts32 texts = groupTexts32(x, shiftedStates, c);
-    const unsigned char *counts = kLastBlock.counts[left];
-    for (unsigned k = 0; k < 4; ++k) {
-        p = putText(p, _mm256_castsi256_si128(texts.group[k]), groupEntry(shiftedStates, k).size[counts[k]]);
-    }
-    for (unsigned k = 0; k < 4; ++k) {
-        p = putText(p, _mm256_extracti128_si256(texts.group[k], 1),
-                    groupEntry(shiftedStates, k + 4).size[counts[k + 4]]);
-    }
-    return p;
+    return putLastBlockAvx2(p, data, size, 0, blockConstants());
 }
 
 #endif // SYMTEXT_X86_FORMS
