@@ -22,6 +22,13 @@ struct HexPairTable {
 extern const HexPairTable kHexPairs;      // lowercase
 extern const HexPairTable kHexPairsUpper; // uppercase
 
+// The three uppercase hex digits of every number below 4096, four bytes an
+// entry, so that one fixed copy puts any of them.
+struct HexTripleTable {
+    char triples[4096][4];
+};
+extern const HexTripleTable kHexTriplesUpper;
+
 // The two decimal digits of every number below 100.
 struct DecimalPairTable {
     char pairs[100][2];
@@ -220,7 +227,15 @@ inline char *putDecimal(char *p, std::uint16_t value) {
 // test on their size goes the same way for millions of items in a row: 5.0 %
 // fewer instructions on the standard benchmark mix, 8.0 % on the dense one,
 // than counting the digits of every offset (callgrind, 6 MiB of each).
+// Below 2^24 the six digits are two copies of three from kHexTriplesUpper,
+// the second stored over the first's fourth byte and one byte past the
+// digits: 1.4 % fewer instructions on the dense mix and 1.0 % on the
+// standard one than three pairs from kHexPairsUpper.
 inline char *putOffset(char *p, std::uint64_t offset) {
-    return offset <= 0xFFFFFF ? putHexDigits(p, offset, 6, kHexPairsUpper)
-                              : putHexDigits(p, offset, hexDigitCount(offset), kHexPairsUpper);
+    if (offset <= 0xFFFFFF) {
+        std::memcpy(p, kHexTriplesUpper.triples[offset >> 12], 4);
+        std::memcpy(p + 3, kHexTriplesUpper.triples[offset & 0xFFF], 4);
+        return p + 6;
+    }
+    return putHexDigits(p, offset, hexDigitCount(offset), kHexPairsUpper);
 }
