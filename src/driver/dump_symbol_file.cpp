@@ -128,8 +128,7 @@ void dumpItems(DumpState &state) {
         state.itemStart = start;
         state.remaining = length;
         writeHeaderLine(state, shownItemOffset(start), length);
-        kindEntry(state.kind).dump(state);
-        writeLineEnd(state);
+        kindEntry(state.kind).dump(state); // which ends the line
         // The raw and the fixed bodies end where their reads end; the frame
         // of the others has looked at its own end already.
         noteItemReadPast(state, in.pos);

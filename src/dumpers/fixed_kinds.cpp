@@ -57,5 +57,5 @@ void dumpKind7(DumpState &state) {
     p = putHex8(putLiteral(p, " ("), w34.first);
     p = putHexBare(putLiteral(p, ") "), w34.second);
     p = putHexBare(putLiteral(p, " "), w5);
-    commitOutput(state, p);
+    commitOutput(state, putLineEnd(p));
 }

@@ -427,13 +427,14 @@ void dumpRawItem(DumpState &state) {
     writeKindToConsole(state, state.kind);
     if (state.remaining < 4) {
         // The next header is read right after this one, whatever the length.
-        writeLiteral(state, "?????");
+        char *out = reserveOutput(state, kShortItemMarkRoom + kLineEndSize);
+        commitOutput(state, putLineEnd(putLiteral(out, "?????")));
         return;
     }
     auto size = static_cast<std::size_t>(state.remaining) - 4;
     state.remaining = 0;
     const unsigned char *data = readBytes(state, size);
-    char *out = reserveOutput(state, rawBodyRoom(size));
+    char *out = reserveOutput(state, rawBodyRoom(size) + kLineEndSize);
     char *end;
     switch (state.cpuForm) {
 #if defined(SYMTEXT_X86_FORMS)
@@ -448,7 +449,7 @@ void dumpRawItem(DumpState &state) {
         end = putRawBody(out, data, size);
         break;
     }
-    commitOutput(state, end);
+    commitOutput(state, putLineEnd(end));
 }
 
 bool cpuFormRuns(CpuForm form) {

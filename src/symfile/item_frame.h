@@ -114,11 +114,12 @@ template <std::int32_t kShortest> inline std::size_t openItemFrame(DumpState &st
     return state.input.pos + static_cast<std::size_t>(state.remaining) - kItemHeaderSize;
 }
 
-// The frame's end: the trailing bytes, then the input moved to itemEnd. A
-// name or entry may have run past the item, into the items after it or past
-// the end of the file, which is noted first.
+// The frame's end: the trailing bytes and the line end, then the input moved
+// to itemEnd. A name or entry may have run past the item, into the items
+// after it or past the end of the file, which is noted first.
 inline void closeItemFrame(DumpState &state, std::size_t itemEnd) {
     dumpTrailingBytes(state);
+    writeLineEnd(state);
     noteItemReadPast(state, itemEnd);
     state.input.pos = itemEnd;
 }
