@@ -12,10 +12,9 @@
 // shortest item taken is 16 bytes, although the words alone end at 20.
 void dumpKind4(DumpState &state) {
     std::size_t itemEnd = openItemFrame<decodedKind(4).shortest>(state);
-    std::uint32_t w1 = readBe32(state);
-    HexWordPair w12 = hexWordPair(w1, readBe32(state));
-    std::uint32_t w3 = readBe32(state);
-    HexWordPair w34 = hexWordPair(w3, readBe32(state));
+    const unsigned char *words = readBytes(state, 16);
+    HexWordPair w12 = hexWordPair(be32At(words), be32At(words + 4));
+    HexWordPair w34 = hexWordPair(be32At(words + 8), be32At(words + 12));
     state.remaining -= 20;
     CountedName name = readCountedName(state, state.remaining);
     char *out = reserveOutput(state, kKind4WordsRoom + countedNameRoom(name.size));
@@ -46,11 +45,10 @@ void dumpKind7(DumpState &state) {
     if (state.remaining != kLength) {
         abortItem(state);
     }
-    std::uint32_t w1 = readBe32(state);
-    HexWordPair w12 = hexWordPair(w1, readBe32(state));
-    std::uint32_t w3 = readBe32(state);
-    HexWordPair w34 = hexWordPair(w3, readBe32(state));
-    std::uint32_t w5 = readBe32(state);
+    const unsigned char *words = readBytes(state, 20);
+    HexWordPair w12 = hexWordPair(be32At(words), be32At(words + 4));
+    HexWordPair w34 = hexWordPair(be32At(words + 8), be32At(words + 12));
+    std::uint32_t w5 = be32At(words + 16);
     char *out = reserveOutput(state, kKind7WordsRoom);
     char *p = putHexBare(putLiteral(out, "\t"), w12.first);
     p = putHexRight8(putLiteral(p, " "), w12.second);

@@ -16,15 +16,16 @@
 // "\t+%08x (%08x) " with E1 and E2 and a name.
 void dumpKind6(DumpState &state) {
     std::size_t itemEnd = openItemFrame<decodedKind(6).shortest>(state);
-    std::uint32_t m = readBe32(state);
-    HexWordPair head = hexWordPair(m, readBe32(state));
+    const unsigned char *words = readBytes(state, 8);
+    std::uint32_t m = be32At(words);
+    HexWordPair head = hexWordPair(m, be32At(words + 4));
     state.remaining -= 12;
     char *out = reserveOutput(state, kKind6HeadRoom);
     char *p = putHex8(putLiteral(out, "\t#"), head.first);
     commitOutput(state, putLineEnd(putHex8(putLiteral(p, " ="), head.second)));
     for (std::uint32_t count = m; count > 0 && state.remaining > 0; --count) {
-        std::uint32_t e1 = readBe32(state);
-        HexWordPair entry = hexWordPair(e1, readBe32(state));
+        words = readBytes(state, 8);
+        HexWordPair entry = hexWordPair(be32At(words), be32At(words + 4));
         state.remaining -= 8;
         CountedName name = readCountedName(state, state.remaining);
         out = reserveOutput(state, kKind6EntryRoom + countedNameRoom(name.size) + kLineEndSize);
@@ -40,10 +41,11 @@ void dumpKind6(DumpState &state) {
 // alone end at 16.
 void dumpKind11(DumpState &state) {
     std::size_t itemEnd = openItemFrame<decodedKind(11).shortest>(state);
-    std::uint32_t w1 = readBe32(state);
-    std::uint32_t m = readBe32(state);
+    const unsigned char *words = readBytes(state, 12);
+    std::uint32_t w1 = be32At(words);
+    std::uint32_t m = be32At(words + 4);
     HexWordPair first = hexWordPair(w1, m);
-    std::uint32_t w3 = readBe32(state);
+    std::uint32_t w3 = be32At(words + 8);
     state.remaining -= 16;
     char *out = reserveOutput(state, kKind11HeadRoom);
     char *p = putHex8(putLiteral(out, "\t"), first.first);
