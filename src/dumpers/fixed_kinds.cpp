@@ -49,7 +49,7 @@ void dumpKind7(DumpState &state) {
     HexWordPair w12 = hexWordPair(be32At(words), be32At(words + 4));
     HexWordPair w34 = hexWordPair(be32At(words + 8), be32At(words + 12));
     std::uint32_t w5 = be32At(words + 16);
-    char *out = reserveOutput(state, kKind7WordsRoom);
+    char *out = reserveOutput(state, kKind7WordsRoom + kLineEndSize);
     char *p = putHexBare(putLiteral(out, "\t"), w12.first);
     p = putHexRight8(putLiteral(p, " "), w12.second);
     p = putHex8(putLiteral(p, " ("), w34.first);
