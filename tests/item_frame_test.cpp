@@ -43,18 +43,19 @@ TEST(CountedName, EveryLengthArrivesWhole) {
 }
 
 TEST(CountedName, LineFeedsInsideAndJustPastTheName) {
-    // A line feed at each place of names of up to 40 bytes, and just past
-    // them, in the pad or the next item. Held against the same bytes with a
-    // 'q' there: a line feed among the characters becomes CR LF, one in the
-    // pad is shown as 0a for the 71 of the 'q', and one in the next item is
-    // no part of the name.
+    // A line feed at each place of names of up to 72 bytes (past the 32 and
+    // the 64 that the fast path takes in blocks), and just past them, in the
+    // pad or the next item. Held against the same bytes with a 'q' there: a
+    // line feed among the characters becomes CR LF, one in the pad is shown
+    // as 0a for the 71 of the 'q', and one in the next item is no part of the
+    // name.
     auto dumpName = [](const std::string &bytes) {
         StatePtr s = stateOver(bytes);
         std::int32_t count = 0;
         dumpCountedName(*s, count);
         return dumpedText(*s);
     };
-    for (int n = 0; n <= 40; ++n) {
+    for (int n = 0; n <= 72; ++n) {
         const std::size_t pad = 3 - n % 4;
         const std::string plain =
             static_cast<char>(n) + std::string(static_cast<std::size_t>(n) + pad + 8, 'q');

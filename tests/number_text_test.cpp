@@ -14,6 +14,9 @@ TEST(NumberText, NumbersAsPrintfWritesThem) {
     std::vector<std::uint64_t> values = {0,          0x7FFFFFFFFFFFFFFF, 0x8000000000000000, ~0ULL,
                                          0x01234567, 0x89ABCDEF,         0xFEDCBA98,         0x76543210,
                                          0x9A9A9A9A, 0xA9A9A9A9,         0x0000009A,         0x0A000000};
+    // Offsets below 2^24, whose six digits are put three at a time, with
+    // every digit in every place.
+    values.insert(values.end(), {0x012345, 0x6789AB, 0xCDEF01, 0xFEDCBA, 0x9A9A9A, 0xA9A9A9});
     for (std::uint64_t power = 1; power != 0 && power <= ~0ULL / 10; power *= 10) {
         values.insert(values.end(), {power - 1, power, power * 10 - 1});
     }
@@ -32,16 +35,28 @@ TEST(NumberText, NumbersAsPrintfWritesThem) {
             EXPECT_EQ(std::string(got, putHex(got, value, width, ' ', kHexPairs)), want)
                 << value << " in " << width;
         }
-        if (value <= 0xFFFFFFFF) { // the words' own forms
-            auto word = static_cast<std::uint32_t>(value);
+        { // an offset, "%06X"
             char got[2 * kMaxNumberWidth];
             char want[64];
-            std::snprintf(want, sizeof want, "%08lx", static_cast<unsigned long>(word));
-            EXPECT_EQ(std::string(got, putHex8(got, word)), want);
-            std::snprintf(want, sizeof want, "%lx", static_cast<unsigned long>(word));
-            EXPECT_EQ(std::string(got, putHexBare(got, word)), want);
-            std::snprintf(want, sizeof want, "%8lx", static_cast<unsigned long>(word));
-            EXPECT_EQ(std::string(got, putHexRight8(got, word)), want);
+            std::snprintf(want, sizeof want, "%06llX", static_cast<unsigned long long>(value));
+            EXPECT_EQ(std::string(got, putOffset(got, value)), want) << value;
+        }
+        if (value <= 0xFFFFFFFF) { // the words' own forms
+            // Each word alone, and as either word of a pair whose other word
+            // has every bit the other way.
+            auto word = static_cast<std::uint32_t>(value);
+            const HexWord made[] = {hexWord(word), hexWordPair(word, ~word).first,
+                                    hexWordPair(~word, word).second};
+            for (const HexWord &hex : made) {
+                char got[2 * kMaxNumberWidth];
+                char want[64];
+                std::snprintf(want, sizeof want, "%08lx", static_cast<unsigned long>(word));
+                EXPECT_EQ(std::string(got, putHex8(got, hex)), want);
+                std::snprintf(want, sizeof want, "%lx", static_cast<unsigned long>(word));
+                EXPECT_EQ(std::string(got, putHexBare(got, hex)), want);
+                std::snprintf(want, sizeof want, "%8lx", static_cast<unsigned long>(word));
+                EXPECT_EQ(std::string(got, putHexRight8(got, hex)), want);
+            }
         }
     }
 }

@@ -8,16 +8,18 @@
 
 namespace {
 
-// The body text of one raw item holding body, in the given form. Printable
-// bytes follow the item, which the vector forms load with its last block
-// but must not write.
+// The body text of one raw item holding body, in the given form, without
+// the line end that ends it. Printable bytes follow the item, which the
+// vector forms load with its last block but must not write.
 std::string rawText(const std::string &body, CpuForm form) {
     StatePtr s = stateOver(body + std::string(40, 'z'));
     s->cpuForm = form;
     s->kind = 1;
     s->remaining = static_cast<std::int32_t>(body.size() + 4);
     dumpRawItem(*s);
-    return dumpedText(*s);
+    std::string text = dumpedText(*s);
+    EXPECT_EQ(text.substr(text.size() < 2 ? 0 : text.size() - 2), "\r\n") << "the line end";
+    return text.substr(0, text.size() < 2 ? 0 : text.size() - 2);
 }
 
 } // namespace

@@ -9,9 +9,14 @@
 #include "text/line_text.h"
 
 // "%06X: (%d) [%04x] ": the offset of the kind field, the length, the kind.
-// The offset takes up to 16 digits, 64 bits in hex.
+// The offset takes up to 16 digits, 64 bits in hex. The length's part,
+// ": (%d) [", is stored as a block of 16 bytes for lengths below 1000.
+constexpr std::size_t kLengthTextBlock = 16;
+constexpr std::size_t kLengthTextRoom = textRoom(": (", kDecimalRoom, ") [") > kLengthTextBlock
+                                            ? textRoom(": (", kDecimalRoom, ") [")
+                                            : kLengthTextBlock;
 constexpr std::size_t kHeaderLineRoom =
-    textRoom(kHexRoom, ": (", kDecimalRoom, ") [", kHexByteRoom, kHexByteRoom, "] ");
+    textRoom(kHexRoom, FieldRoom{kLengthTextRoom}, kHexByteRoom, kHexByteRoom, "] ");
 
 // The longest text of one item: its header line, the longest body of any
 // kind, and its line end.

@@ -12,18 +12,17 @@
 // shortest item taken is 16 bytes, although the words alone end at 20.
 void dumpKind4(DumpState &state) {
     std::size_t itemEnd = openItemFrame<decodedKind(4).shortest>(state);
-    std::uint32_t w1 = readBe32(state);
-    std::uint32_t w2 = readBe32(state);
-    std::uint32_t w3 = readBe32(state);
-    std::uint32_t w4 = readBe32(state);
+    const unsigned char *words = readBytes(state, 16);
+    HexWordPair w12 = hexWordPair(be32At(words), be32At(words + 4));
+    HexWordPair w34 = hexWordPair(be32At(words + 8), be32At(words + 12));
     state.remaining -= 20;
-    char *out = reserveOutput(state, kKind4WordsRoom);
-    char *p = putHex8(putLiteral(out, "\t("), w1);
-    p = putHex8(putLiteral(p, ") "), w2);
-    p = putHexBare(putLiteral(p, " ^"), w3);
-    p = putHex8(putLiteral(p, ":@"), w4);
-    commitOutput(state, putLiteral(p, " "));
-    dumpCountedName(state, state.remaining);
+    CountedName name = readCountedName(state, state.remaining);
+    char *out = reserveOutput(state, kKind4WordsRoom + countedNameRoom(name.size));
+    char *p = putHex8(putLiteral(out, "\t("), w12.first);
+    p = putHex8(putLiteral(p, ") "), w12.second);
+    p = putHexBare(putLiteral(p, " ^"), w34.first);
+    p = putHex8(putLiteral(p, ":@"), w34.second);
+    commitOutput(state, putCountedName(putLiteral(p, " "), name));
     closeItemFrame(state, itemEnd);
 }
 
@@ -32,9 +31,9 @@ void dumpKind5(DumpState &state) {
     std::size_t itemEnd = openItemFrame<decodedKind(5).shortest>(state);
     std::uint32_t w1 = readBe32(state);
     state.remaining -= 8;
-    char *out = reserveOutput(state, kKind5WordsRoom);
-    commitOutput(state, putLiteral(putHex8(putLiteral(out, "\t("), w1), ") "));
-    dumpCountedName(state, state.remaining);
+    CountedName name = readCountedName(state, state.remaining);
+    char *out = reserveOutput(state, kKind5WordsRoom + countedNameRoom(name.size));
+    commitOutput(state, putCountedName(putLiteral(putHex8(putLiteral(out, "\t("), w1), ") "), name));
     closeItemFrame(state, itemEnd);
 }
 
@@ -46,16 +45,15 @@ void dumpKind7(DumpState &state) {
     if (state.remaining != kLength) {
         abortItem(state);
     }
-    std::uint32_t w1 = readBe32(state);
-    std::uint32_t w2 = readBe32(state);
-    std::uint32_t w3 = readBe32(state);
-    std::uint32_t w4 = readBe32(state);
-    std::uint32_t w5 = readBe32(state);
-    char *out = reserveOutput(state, kKind7WordsRoom);
-    char *p = putHexBare(putLiteral(out, "\t"), w1);
-    p = putHexRight8(putLiteral(p, " "), w2);
-    p = putHex8(putLiteral(p, " ("), w3);
-    p = putHexBare(putLiteral(p, ") "), w4);
+    const unsigned char *words = readBytes(state, 20);
+    HexWordPair w12 = hexWordPair(be32At(words), be32At(words + 4));
+    HexWordPair w34 = hexWordPair(be32At(words + 8), be32At(words + 12));
+    std::uint32_t w5 = be32At(words + 16);
+    char *out = reserveOutput(state, kKind7WordsRoom + kLineEndSize);
+    char *p = putHexBare(putLiteral(out, "\t"), w12.first);
+    p = putHexRight8(putLiteral(p, " "), w12.second);
+    p = putHex8(putLiteral(p, " ("), w34.first);
+    p = putHexBare(putLiteral(p, ") "), w34.second);
     p = putHexBare(putLiteral(p, " "), w5);
-    commitOutput(state, p);
+    commitOutput(state, putLineEnd(p));
 }

@@ -16,21 +16,22 @@
 // "\t+%08x (%08x) " with E1 and E2 and a name.
 void dumpKind6(DumpState &state) {
     std::size_t itemEnd = openItemFrame<decodedKind(6).shortest>(state);
-    std::uint32_t m = readBe32(state);
-    std::uint32_t w2 = readBe32(state);
+    const unsigned char *words = readBytes(state, 8);
+    std::uint32_t m = be32At(words);
+    HexWordPair head = hexWordPair(m, be32At(words + 4));
     state.remaining -= 12;
     char *out = reserveOutput(state, kKind6HeadRoom);
-    char *p = putHex8(putLiteral(out, "\t#"), m);
-    commitOutput(state, putLineEnd(putHex8(putLiteral(p, " ="), w2)));
+    char *p = putHex8(putLiteral(out, "\t#"), head.first);
+    commitOutput(state, putLineEnd(putHex8(putLiteral(p, " ="), head.second)));
     for (std::uint32_t count = m; count > 0 && state.remaining > 0; --count) {
-        std::uint32_t e1 = readBe32(state);
-        std::uint32_t e2 = readBe32(state);
+        words = readBytes(state, 8);
+        HexWordPair entry = hexWordPair(be32At(words), be32At(words + 4));
         state.remaining -= 8;
-        out = reserveOutput(state, kKind6EntryRoom);
-        p = putHex8(putLiteral(out, "\t+"), e1);
-        commitOutput(state, putLiteral(putHex8(putLiteral(p, " ("), e2), ") "));
-        dumpCountedName(state, state.remaining);
-        writeLineEnd(state);
+        CountedName name = readCountedName(state, state.remaining);
+        out = reserveOutput(state, kKind6EntryRoom + countedNameRoom(name.size) + kLineEndSize);
+        p = putHex8(putLiteral(out, "\t+"), entry.first);
+        p = putLiteral(putHex8(putLiteral(p, " ("), entry.second), ") ");
+        commitOutput(state, putLineEnd(putCountedName(p, name)));
     }
     closeItemFrame(state, itemEnd);
 }
@@ -40,17 +41,20 @@ void dumpKind6(DumpState &state) {
 // alone end at 16.
 void dumpKind11(DumpState &state) {
     std::size_t itemEnd = openItemFrame<decodedKind(11).shortest>(state);
-    std::uint32_t w1 = readBe32(state);
-    std::uint32_t m = readBe32(state);
-    std::uint32_t w3 = readBe32(state);
+    const unsigned char *words = readBytes(state, 12);
+    std::uint32_t w1 = be32At(words);
+    std::uint32_t m = be32At(words + 4);
+    HexWordPair first = hexWordPair(w1, m);
+    std::uint32_t w3 = be32At(words + 8);
     state.remaining -= 16;
     char *out = reserveOutput(state, kKind11HeadRoom);
-    char *p = putHex8(putLiteral(out, "\t"), w1);
-    p = putHex8(putLiteral(p, " #"), m);
+    char *p = putHex8(putLiteral(out, "\t"), first.first);
+    p = putHex8(putLiteral(p, " #"), first.second);
     commitOutput(state, putHex8(putLiteral(p, " "), w3));
     for (std::uint32_t count = m; count > 0 && state.remaining > 0; --count) {
-        writeLiteral(state, kKind11NameBreak);
-        dumpCountedName(state, state.remaining);
+        CountedName name = readCountedName(state, state.remaining);
+        out = reserveOutput(state, textRoom(kKind11NameBreak) + countedNameRoom(name.size));
+        commitOutput(state, putCountedName(putLiteral(out, kKind11NameBreak), name));
     }
     closeItemFrame(state, itemEnd);
 }

@@ -214,24 +214,63 @@ constexpr LastBlockTable kLastBlock = makeLastBlockTable();
 #define SYMTEXT_SSSE3 __attribute__((target("ssse3")))
 #define SYMTEXT_AVX2 __attribute__((target("avx2,bmi2")))
 
+// The vectors every block uses, loaded whole from here: GCC builds each of
+// them from an immediate by two or three instructions at every call, and the
+// forms are called once a body. One load each takes 2.0 % fewer instructions
+// on the dense benchmark mix and 0.6 % on the standard one, whose bodies are
+// longer (callgrind, 6 MiB of each, AVX2 form).
+struct alignas(32) BlockConstants {
+    unsigned char printableShift[32]; // 0x60: 0x20..0x7E move to -128..-34
+    unsigned char printableLimit[32]; // -33, the first value past them
+    unsigned char nibble[32];         // 0x0F
+    char digits[32];                  // kHexDigits in each half
+    char tabQuote[32];                // '\t' then '"' in each group of four
+};
+constexpr BlockConstants makeBlockConstants() {
+    BlockConstants c{};
+    for (int i = 0; i < 32; ++i) {
+        c.printableShift[i] = 0x60;
+        c.printableLimit[i] = static_cast<unsigned char>(-33);
+        c.nibble[i] = 0x0F;
+        c.digits[i] = kHexDigits[i % 16];
+        c.tabQuote[i] = i % 4 == 0 ? '\t' : i % 4 == 1 ? '"' : '\0';
+    }
+    return c;
+}
+constexpr BlockConstants kBlock = makeBlockConstants();
+
+// Each form takes the table's address once through an empty asm statement,
+// which the compiler cannot see through, so that it keeps the loads.
+inline const BlockConstants &blockConstants() {
+    const BlockConstants *address = &kBlock;
+    __asm__("" : "+r"(address));
+    return *address;
+}
+SYMTEXT_SSSE3 inline __m128i block16(const void *constant) {
+    return _mm_load_si128(static_cast<const __m128i *>(constant));
+}
+SYMTEXT_AVX2 inline __m256i block32(const void *constant) {
+    return _mm256_load_si256(static_cast<const __m256i *>(constant));
+}
+
 // The bits of the printable bytes: 0x20..0x7E move to -128..-34.
-SYMTEXT_SSSE3 inline unsigned printableBits(__m128i x) {
-    __m128i moved = _mm_add_epi8(x, _mm_set1_epi8(0x60));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(moved, _mm_set1_epi8(-33))));
+SYMTEXT_SSSE3 inline unsigned printableBits(__m128i x, const BlockConstants &c) {
+    __m128i moved = _mm_add_epi8(x, block16(c.printableShift));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(moved, block16(c.printableLimit))));
 }
 
 // The texts of the four groups of a block of 16, each in a block of its own.
 struct GroupTexts {
     __m128i group[4];
 };
-SYMTEXT_SSSE3 inline GroupTexts groupTexts(__m128i x, std::uint64_t shiftedStates) {
-    const __m128i digits = _mm_loadu_si128(reinterpret_cast<const __m128i *>(kHexDigits));
-    const __m128i nibble = _mm_set1_epi8(0x0F);
+SYMTEXT_SSSE3 inline GroupTexts groupTexts(__m128i x, std::uint64_t shiftedStates, const BlockConstants &c) {
+    const __m128i digits = block16(c.digits);
+    const __m128i nibble = block16(c.nibble);
     __m128i high = _mm_shuffle_epi8(digits, _mm_and_si128(_mm_srli_epi16(x, 4), nibble));
     __m128i low = _mm_shuffle_epi8(digits, _mm_and_si128(x, nibble));
     __m128i hex0 = _mm_unpacklo_epi8(high, low); // the digits of bytes 0 to 7
     __m128i hex1 = _mm_unpackhi_epi8(high, low); // of bytes 8 to 15
-    const __m128i tabQuote = _mm_set1_epi32('\t' | '"' << 8);
+    const __m128i tabQuote = block16(c.tabQuote);
     __m128i bytes0 = _mm_unpacklo_epi32(x, tabQuote); // bytes 0-3, tab, quote, 0, 0, bytes 4-7, ...
     __m128i bytes1 = _mm_unpackhi_epi32(x, tabQuote);
     __m128i sources[4] = {_mm_unpacklo_epi64(hex0, bytes0), _mm_unpackhi_epi64(hex0, bytes0),
@@ -252,10 +291,10 @@ SYMTEXT_SSSE3 inline char *putText(char *p, __m128i text, std::size_t size) {
 
 // The last n bytes of a body, at most 16, after a run left open or not.
 SYMTEXT_SSSE3 inline char *putLastBlock16(char *p, const unsigned char *data, std::size_t n,
-                                          std::uint64_t open) {
+                                          std::uint64_t open, const BlockConstants &c) {
     __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data));
-    std::uint64_t shiftedStates = (std::uint64_t{printableBits(x)} << 1 | open) << kGroupStateBits;
-    GroupTexts texts = groupTexts(x, shiftedStates);
+    std::uint64_t shiftedStates = (std::uint64_t{printableBits(x, c)} << 1 | open) << kGroupStateBits;
+    GroupTexts texts = groupTexts(x, shiftedStates, c);
     const unsigned char *counts = kLastBlock.counts[n];
     for (unsigned k = 0; k < 4; ++k) {
         p = putText(p, texts.group[k], groupEntry(shiftedStates, k).size[counts[k]]);
@@ -265,22 +304,23 @@ SYMTEXT_SSSE3 inline char *putLastBlock16(char *p, const unsigned char *data, st
 
 // The SSSE3 form: 16 bytes a step.
 SYMTEXT_SSSE3 char *putRawBodySsse3(char *p, const unsigned char *data, std::size_t size) {
+    const BlockConstants &c = blockConstants();
     std::uint64_t open = 0;
     std::size_t i = 0;
     for (; i + 16 <= size; i += 16) {
         __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
-        std::uint64_t states = std::uint64_t{printableBits(x)} << 1 | open;
+        std::uint64_t states = std::uint64_t{printableBits(x, c)} << 1 | open;
         open = states >> 16;
         if (states == 0x1FFFF) {
             p = putText(p, x, 16);
             continue;
         }
-        GroupTexts texts = groupTexts(x, states << kGroupStateBits);
+        GroupTexts texts = groupTexts(x, states << kGroupStateBits, c);
         for (unsigned k = 0; k < 4; ++k) {
             p = putText(p, texts.group[k], groupEntry(states << kGroupStateBits, k).size[4]);
         }
     }
-    return putLastBlock16(p, data + i, size - i, open);
+    return putLastBlock16(p, data + i, size - i, open, c);
 }
 
 // The texts of the eight groups of a block of 32. The shuffles of AVX2 work
@@ -288,15 +328,15 @@ SYMTEXT_SSSE3 char *putRawBodySsse3(char *p, const unsigned char *data, std::siz
 struct GroupTexts32 {
     __m256i group[4];
 };
-SYMTEXT_AVX2 inline GroupTexts32 groupTexts32(__m256i x, std::uint64_t shiftedStates) {
-    const __m256i digits =
-        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(kHexDigits)));
-    const __m256i nibble = _mm256_set1_epi8(0x0F);
+SYMTEXT_AVX2 inline GroupTexts32 groupTexts32(__m256i x, std::uint64_t shiftedStates,
+                                              const BlockConstants &c) {
+    const __m256i digits = block32(c.digits);
+    const __m256i nibble = block32(c.nibble);
     __m256i high = _mm256_shuffle_epi8(digits, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble));
     __m256i low = _mm256_shuffle_epi8(digits, _mm256_and_si256(x, nibble));
     __m256i hex0 = _mm256_unpacklo_epi8(high, low); // bytes 0-7 and 16-23
     __m256i hex1 = _mm256_unpackhi_epi8(high, low); // bytes 8-15 and 24-31
-    const __m256i tabQuote = _mm256_set1_epi32('\t' | '"' << 8);
+    const __m256i tabQuote = block32(c.tabQuote);
     __m256i bytes0 = _mm256_unpacklo_epi32(x, tabQuote);
     __m256i bytes1 = _mm256_unpackhi_epi32(x, tabQuote);
     __m256i sources[4] = {_mm256_unpacklo_epi64(hex0, bytes0), _mm256_unpackhi_epi64(hex0, bytes0),
@@ -313,41 +353,20 @@ SYMTEXT_AVX2 inline GroupTexts32 groupTexts32(__m256i x, std::uint64_t shiftedSt
     return texts;
 }
 
-SYMTEXT_AVX2 inline unsigned printableBits32(__m256i x) {
-    __m256i moved = _mm256_add_epi8(x, _mm256_set1_epi8(0x60));
-    return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_set1_epi8(-33), moved)));
+SYMTEXT_AVX2 inline unsigned printableBits32(__m256i x, const BlockConstants &c) {
+    __m256i moved = _mm256_add_epi8(x, block32(c.printableShift));
+    return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(block32(c.printableLimit), moved)));
 }
 
-// The AVX2 form: 32 bytes a step.
-SYMTEXT_AVX2 char *putRawBodyAvx2(char *p, const unsigned char *data, std::size_t size) {
-    std::uint64_t open = 0;
-    std::size_t i = 0;
-    for (; i + 32 <= size; i += 32) {
-        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data + i));
-        std::uint64_t states = std::uint64_t{printableBits32(x)} << 1 | open;
-        open = states >> 32;
-        if (states == 0x1FFFFFFFF) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i *>(p), x);
-            p += 32;
-            continue;
-        }
-        GroupTexts32 texts = groupTexts32(x, states << kGroupStateBits);
-        for (unsigned k = 0; k < 4; ++k) {
-            p = putText(p, _mm256_castsi256_si128(texts.group[k]),
-                        groupEntry(states << kGroupStateBits, k).size[4]);
-        }
-        for (unsigned k = 0; k < 4; ++k) {
-            p = putText(p, _mm256_extracti128_si256(texts.group[k], 1),
-                        groupEntry(states << kGroupStateBits, k + 4).size[4]);
-        }
-    }
-    std::size_t left = size - i;
+// The last block of the AVX2 form, of at most 32 bytes.
+SYMTEXT_AVX2 inline char *putLastBlockAvx2(char *p, const unsigned char *data, std::size_t left,
+                                           std::uint64_t open, const BlockConstants &c) {
     if (left <= 16) {
-        return putLastBlock16(p, data + i, left, open);
+        return putLastBlock16(p, data, left, open, c);
     }
-    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data + i));
-    std::uint64_t shiftedStates = (std::uint64_t{printableBits32(x)} << 1 | open) << kGroupStateBits;
-    GroupTexts32 texts = groupTexts32(x, shiftedStates);
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data));
+    std::uint64_t shiftedStates = (std::uint64_t{printableBits32(x, c)} << 1 | open) << kGroupStateBits;
+    GroupTexts32 texts = groupTexts32(x, shiftedStates, c);
     const unsigned char *counts = kLastBlock.counts[left];
     for (unsigned k = 0; k < 4; ++k) {
         p = putText(p, _mm256_castsi256_si128(texts.group[k]), groupEntry(shiftedStates, k).size[counts[k]]);
@@ -359,6 +378,47 @@ SYMTEXT_AVX2 char *putRawBodyAvx2(char *p, const unsigned char *data, std::size_
     return p;
 }
 
+// The AVX2 form for bodies of 32 bytes or more. It is kept out of line so
+// that only its path saves the registers its loop needs: the shorter bodies,
+// most of them on the dense benchmark mix, take their one block without a
+// frame. 1.6 % fewer instructions on the dense mix, 0.1 % more on the
+// standard one (callgrind, 6 MiB of each); the same split costs the SSSE3
+// form 0.1 % on both, so it has none.
+__attribute__((noinline)) SYMTEXT_AVX2 char *putLongRawBodyAvx2(char *p, const unsigned char *data,
+                                                                std::size_t size) {
+    const BlockConstants &c = blockConstants();
+    std::uint64_t open = 0;
+    std::size_t i = 0;
+    for (; i + 32 <= size; i += 32) {
+        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data + i));
+        std::uint64_t states = std::uint64_t{printableBits32(x, c)} << 1 | open;
+        open = states >> 32;
+        if (states == 0x1FFFFFFFF) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(p), x);
+            p += 32;
+            continue;
+        }
+        GroupTexts32 texts = groupTexts32(x, states << kGroupStateBits, c);
+        for (unsigned k = 0; k < 4; ++k) {
+            p = putText(p, _mm256_castsi256_si128(texts.group[k]),
+                        groupEntry(states << kGroupStateBits, k).size[4]);
+        }
+        for (unsigned k = 0; k < 4; ++k) {
+            p = putText(p, _mm256_extracti128_si256(texts.group[k], 1),
+                        groupEntry(states << kGroupStateBits, k + 4).size[4]);
+        }
+    }
+    return putLastBlockAvx2(p, data + i, size - i, open, c);
+}
+
+// The AVX2 form: 32 bytes a step.
+SYMTEXT_AVX2 char *putRawBodyAvx2(char *p, const unsigned char *data, std::size_t size) {
+    if (size >= 32) {
+        return putLongRawBodyAvx2(p, data, size);
+    }
+    return putLastBlockAvx2(p, data, size, 0, blockConstants());
+}
+
 #endif // SYMTEXT_X86_FORMS
 
 } // namespace
@@ -367,13 +427,14 @@ void dumpRawItem(DumpState &state) {
     writeKindToConsole(state, state.kind);
     if (state.remaining < 4) {
         // The next header is read right after this one, whatever the length.
-        writeLiteral(state, "?????");
+        char *out = reserveOutput(state, kShortItemMarkRoom + kLineEndSize);
+        commitOutput(state, putLineEnd(putLiteral(out, "?????")));
         return;
     }
     auto size = static_cast<std::size_t>(state.remaining) - 4;
     state.remaining = 0;
     const unsigned char *data = readBytes(state, size);
-    char *out = reserveOutput(state, rawBodyRoom(size));
+    char *out = reserveOutput(state, rawBodyRoom(size) + kLineEndSize);
     char *end;
     switch (state.cpuForm) {
 #if defined(SYMTEXT_X86_FORMS)
@@ -388,7 +449,7 @@ void dumpRawItem(DumpState &state) {
         end = putRawBody(out, data, size);
         break;
     }
-    commitOutput(state, end);
+    commitOutput(state, putLineEnd(end));
 }
 
 bool cpuFormRuns(CpuForm form) {

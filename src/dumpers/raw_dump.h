@@ -30,8 +30,8 @@ constexpr std::size_t kLongestRawText = rawBodyRoom(kLongestItem - kItemHeaderSi
 static_assert(kLongestRawText > kShortItemMarkRoom, "the mark of a short item is the shorter");
 
 // Writes the body as quoted runs of printable bytes and two-digit hex for all
-// others, in the form state.cpuForm names, and names the kind on standard
-// output.
+// others, in the form state.cpuForm names, and the line end after it, and
+// names the kind on standard output.
 void dumpRawItem(DumpState &state);
 
 // Every form, the portable one first.

@@ -49,28 +49,63 @@ constexpr std::size_t nameTextRoom(std::size_t n) { return n * kLineEndSize; }
 // standard mix, 1.9 % on the dense one.
 constexpr std::size_t kNameCopySlack = 32;
 
-// Whether a line feed is among the first n of the bytes at data. With SSE2,
-// as on every x86-64 machine, names of up to 32 bytes are searched in two
-// comparisons of 16 bytes, in the kNameCopySlack bytes the caller leaves
-// readable; the C library's search, the way on every other machine, costs a
-// call: 2.7 % more instructions on the standard mix, 1.4 % on the dense one.
+// Whether a line feed is among the first n of the bytes at data: the C
+// library's search, for the names the fast path below leaves.
 inline bool holdsLineFeed(const unsigned char *data, std::size_t n) {
-#if defined(__SSE2__)
-    static_assert(kNameCopySlack >= 32, "the search loads 32 bytes");
-    if (n <= 32) {
-        const __m128i lineFeeds = _mm_set1_epi8('\n');
-        __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data));
-        __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + 16));
-        auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, lineFeeds))) |
-                     static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, lineFeeds))) << 16;
-        std::uint32_t inName = n == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << n) - 1;
-        return (found & inName) != 0;
-    }
-#endif
     return std::memchr(data, '\n', n) != nullptr;
 }
 
+#if defined(__SSE2__)
+// The bits of the line feeds among the 16 bytes of block.
+inline std::uint64_t lineFeedBits(__m128i block) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
+}
+#endif
+
 inline char *putNameTextFast(char *p, const unsigned char *data, std::size_t n) {
+#if defined(__SSE2__)
+    // With SSE2, as on every x86-64 machine, a name of up to 32 bytes is
+    // loaded in two blocks of 16 and one of up to 64 in four, searched for
+    // line feeds there and stored from there: no load goes further past the
+    // name than kNameCopySlack, nor any store past its text. Against the C
+    // library's search, a call, for every name: 2.7 % more instructions on
+    // the standard mix, 1.4 % on the dense one; against it for the names past
+    // 32 bytes, copied 16 bytes a step, and the blocks of the shorter ones
+    // loaded again for their copy: 0.5 % and 1.1 %.
+    static_assert(kNameCopySlack >= 32, "a name up to 32 bytes loads and stores 32");
+    static_assert(64 - 33 <= kNameCopySlack && nameTextRoom(33) + kNameCopySlack >= 64,
+                  "a name of 33 bytes loads and stores 64");
+    const auto *in = reinterpret_cast<const __m128i *>(data);
+    auto *out = reinterpret_cast<__m128i *>(p);
+    if (n <= 32) {
+        __m128i b0 = _mm_loadu_si128(in);
+        __m128i b1 = _mm_loadu_si128(in + 1);
+        std::uint64_t found = lineFeedBits(b0) | lineFeedBits(b1) << 16;
+        if ((found & ((std::uint64_t{1} << n) - 1)) != 0) {
+            return putNameText(p, data, n);
+        }
+        _mm_storeu_si128(out, b0);
+        _mm_storeu_si128(out + 1, b1);
+        return p + n;
+    }
+    if (n <= 64) {
+        __m128i b0 = _mm_loadu_si128(in);
+        __m128i b1 = _mm_loadu_si128(in + 1);
+        __m128i b2 = _mm_loadu_si128(in + 2);
+        __m128i b3 = _mm_loadu_si128(in + 3);
+        std::uint64_t found =
+            lineFeedBits(b0) | lineFeedBits(b1) << 16 | lineFeedBits(b2) << 32 | lineFeedBits(b3) << 48;
+        std::uint64_t inName = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+        if ((found & inName) != 0) {
+            return putNameText(p, data, n);
+        }
+        _mm_storeu_si128(out, b0);
+        _mm_storeu_si128(out + 1, b1);
+        _mm_storeu_si128(out + 2, b2);
+        _mm_storeu_si128(out + 3, b3);
+        return p + n;
+    }
+#endif
     if (holdsLineFeed(data, n)) {
         return putNameText(p, data, n);
     }

@@ -14,6 +14,16 @@ constexpr HexPairTable makeHexPairTable(const char *digits) {
     return table;
 }
 
+constexpr HexTripleTable makeHexTripleTable(const char *digits) {
+    HexTripleTable table{};
+    for (int n = 0; n < 4096; ++n) {
+        table.triples[n][0] = digits[n >> 8];
+        table.triples[n][1] = digits[n >> 4 & 0xF];
+        table.triples[n][2] = digits[n & 0xF];
+    }
+    return table;
+}
+
 constexpr DecimalPairTable makeDecimalPairTable() {
     DecimalPairTable table{};
     for (int n = 0; n < 100; ++n) {
@@ -44,5 +54,6 @@ constexpr SmallDecimalTable makeSmallDecimalTable() {
 
 constexpr HexPairTable kHexPairs = makeHexPairTable(kHexDigits);
 constexpr HexPairTable kHexPairsUpper = makeHexPairTable(kHexDigitsUpper);
+constexpr HexTripleTable kHexTriplesUpper = makeHexTripleTable(kHexDigitsUpper);
 constexpr DecimalPairTable kDecimalPairs = makeDecimalPairTable();
 constexpr SmallDecimalTable kSmallDecimals = makeSmallDecimalTable();

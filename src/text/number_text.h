@@ -22,6 +22,13 @@ struct HexPairTable {
 extern const HexPairTable kHexPairs;      // lowercase
 extern const HexPairTable kHexPairsUpper; // uppercase
 
+// The three uppercase hex digits of every number below 4096, four bytes an
+// entry, so that one fixed copy puts any of them.
+struct HexTripleTable {
+    char triples[4096][4];
+};
+extern const HexTripleTable kHexTriplesUpper;
+
 // The two decimal digits of every number below 100.
 struct DecimalPairTable {
     char pairs[100][2];
@@ -104,43 +111,98 @@ inline char *putHex(char *p, std::uint64_t value, int width, char fill, const He
 // "%8x": 4.2 % fewer instructions on the standard benchmark mix and 3.1 % on
 // the dense one with the raw bodies in the AVX2 form, 3.0 % and 2.6 % in the
 // portable form (callgrind, 6 MiB of each).
-inline std::uint64_t hexWordText(std::uint32_t value) {
-    __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(__builtin_bswap32(value)));
+//
+// The digits of the two words in bytes, the first's in the low half.
+inline __m128i hexWordsText(__m128i bytes) {
     const __m128i low = _mm_set1_epi8(0x0F);
     __m128i nibbles =
         _mm_unpacklo_epi8(_mm_and_si128(_mm_srli_epi16(bytes, 4), low), _mm_and_si128(bytes, low));
     __m128i pastNine =
         _mm_and_si128(_mm_cmpgt_epi8(nibbles, _mm_set1_epi8(9)), _mm_set1_epi8('a' - '0' - 10));
-    return static_cast<std::uint64_t>(
-        _mm_cvtsi128_si64(_mm_add_epi8(_mm_add_epi8(nibbles, _mm_set1_epi8('0')), pastNine)));
+    return _mm_add_epi8(_mm_add_epi8(nibbles, _mm_set1_epi8('0')), pastNine);
 }
 #endif
 
-// A word in lowercase hex without leading zeros ("%x"), storing up to kHexRoom.
-inline char *putHexBare(char *p, std::uint32_t value) {
+// A word to be put in hex, with its eight digits made ahead on x86-64, so
+// that two words' digits are made at once (hexWordPair).
+struct HexWord {
+    std::uint32_t value;
 #if defined(SYMTEXT_HEX_WORDS)
-    int digits = hexDigitCount(value);
-    std::uint64_t text = hexWordText(value) >> (8 * (8 - digits)); // the leading zeros dropped
+    std::uint64_t text; // the eight digits as the bytes of a number stored in order
+#endif
+};
+
+inline HexWord hexWord(std::uint32_t value) {
+#if defined(SYMTEXT_HEX_WORDS)
+    __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(__builtin_bswap32(value)));
+    return {value, static_cast<std::uint64_t>(_mm_cvtsi128_si64(hexWordsText(bytes)))};
+#else
+    return {value};
+#endif
+}
+
+// Two words whose digits are made at once, in one vector: 1.5 % fewer
+// instructions on the dense benchmark mix and 2.0 % on the standard one than
+// one word at a time (callgrind, 6 MiB of each). Elsewhere the pair is just
+// its two words.
+struct HexWordPair {
+    HexWord first;
+    HexWord second;
+};
+inline HexWordPair hexWordPair(std::uint32_t first, std::uint32_t second) {
+#if defined(SYMTEXT_HEX_WORDS)
+    __m128i bytes =
+        _mm_cvtsi64_si128(static_cast<long long>(__builtin_bswap64(std::uint64_t{first} << 32 | second)));
+    __m128i text = hexWordsText(bytes);
+    return {{first, static_cast<std::uint64_t>(_mm_cvtsi128_si64(text))},
+            {second, static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(text, text)))}};
+#else
+    return {{first}, {second}};
+#endif
+}
+
+// A word as eight lowercase hex digits ("%08x"), the commonest field.
+inline char *putHex8(char *p, const HexWord &word) {
+#if defined(SYMTEXT_HEX_WORDS)
+    std::memcpy(p, &word.text, 8);
+    return p + 8;
+#else
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        p = putHexByte(p, static_cast<unsigned char>(word.value >> shift));
+    }
+    return p;
+#endif
+}
+
+// A word in lowercase hex without leading zeros ("%x"), storing up to kHexRoom.
+inline char *putHexBare(char *p, const HexWord &word) {
+#if defined(SYMTEXT_HEX_WORDS)
+    int digits = hexDigitCount(word.value);
+    std::uint64_t text = word.text >> (8 * (8 - digits)); // the leading zeros dropped
     std::memcpy(p, &text, 8);
     return p + digits;
 #else
-    return putHex(p, value, 1, '0', kHexPairs);
+    return putHex(p, word.value, 1, '0', kHexPairs);
 #endif
 }
 
 // A word in lowercase hex right-aligned in eight columns of spaces ("%8x"),
 // storing up to kHexRoom.
-inline char *putHexRight8(char *p, std::uint32_t value) {
+inline char *putHexRight8(char *p, const HexWord &word) {
 #if defined(SYMTEXT_HEX_WORDS)
     std::uint64_t blank =
-        (std::uint64_t{1} << (8 * (8 - hexDigitCount(value)))) - 1; // the leading zeros' bytes
-    std::uint64_t text = (hexWordText(value) & ~blank) | (0x2020202020202020u & blank);
+        (std::uint64_t{1} << (8 * (8 - hexDigitCount(word.value)))) - 1; // the leading zeros' bytes
+    std::uint64_t text = (word.text & ~blank) | (0x2020202020202020u & blank);
     std::memcpy(p, &text, 8);
     return p + 8;
 #else
-    return putHex(p, value, 8, ' ', kHexPairs);
+    return putHex(p, word.value, 8, ' ', kHexPairs);
 #endif
 }
+
+inline char *putHex8(char *p, std::uint32_t value) { return putHex8(p, hexWord(value)); }
+inline char *putHexBare(char *p, std::uint32_t value) { return putHexBare(p, hexWord(value)); }
+inline char *putHexRight8(char *p, std::uint32_t value) { return putHexRight8(p, hexWord(value)); }
 
 // Puts a 16-bit value in decimal ("%u"), storing up to kDecimalRoom: every
 // number the dump writes in decimal, an item's length or kind, is one.
@@ -165,21 +227,15 @@ inline char *putDecimal(char *p, std::uint16_t value) {
 // test on their size goes the same way for millions of items in a row: 5.0 %
 // fewer instructions on the standard benchmark mix, 8.0 % on the dense one,
 // than counting the digits of every offset (callgrind, 6 MiB of each).
+// Below 2^24 the six digits are two copies of three from kHexTriplesUpper,
+// the second stored over the first's fourth byte and one byte past the
+// digits: 1.4 % fewer instructions on the dense mix and 1.0 % on the
+// standard one than three pairs from kHexPairsUpper.
 inline char *putOffset(char *p, std::uint64_t offset) {
-    return offset <= 0xFFFFFF ? putHexDigits(p, offset, 6, kHexPairsUpper)
-                              : putHexDigits(p, offset, hexDigitCount(offset), kHexPairsUpper);
-}
-
-// A word as eight lowercase hex digits ("%08x"), the commonest field.
-inline char *putHex8(char *p, std::uint32_t value) {
-#if defined(SYMTEXT_HEX_WORDS)
-    std::uint64_t text = hexWordText(value);
-    std::memcpy(p, &text, 8);
-    return p + 8;
-#else
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        p = putHexByte(p, static_cast<unsigned char>(value >> shift));
+    if (offset <= 0xFFFFFF) {
+        std::memcpy(p, kHexTriplesUpper.triples[offset >> 12], 4);
+        std::memcpy(p + 3, kHexTriplesUpper.triples[offset & 0xFFF], 4);
+        return p + 6;
     }
-    return p;
-#endif
+    return putHexDigits(p, offset, hexDigitCount(offset), kHexPairsUpper);
 }
