@@ -29,8 +29,7 @@ cp "$root/tests/fuzz/corpus/"* "$build/corpus/" 2>/dev/null || true
 cp "$root/examples/sample.sym" "$build/seeds/"
 reference="$build/tests/reference/symtext_reference"
 # Every fixture of the process tests and their generated files of up to 256 KiB.
-python3 "$root/tests/process_test.py" --write-seeds "$build/seeds" --reference "$reference" \
-  --examples "$root/examples" >/dev/null
+python3 "$root/tools/write_seeds.py" --reference "$reference" "$build/seeds" >/dev/null
 
 cd "$build"
 # The fuzzing can only fail if a wrong dump ends it with a kept input: the
