@@ -12,7 +12,8 @@
 # The stages run side by side: one build at a time, each as wide as the
 # machine, in the order below, while the tests of the builds already made
 # run beside it, one stage's tests at a time (two once the builds are done),
-# and the fuzzing, which takes one core for its minute, beside both. Each
+# and the fuzzing, which takes one core for its minute, beside both, ahead
+# of them. Each
 # stage's output goes to build-logs/STAGE.log; a line says when each starts
 # and ends, and a failure shows the log of what failed, after the stages
 # under way have ended (no stage starts once one has failed).
@@ -38,14 +39,19 @@ begin=$(date +%s)
 elapsed() { echo $(($(date +%s) - begin)); }
 
 # stage NAME COMMAND...: runs COMMAND, its output in the stage's log, and
-# says how it ended; nothing starts once a stage has failed.
+# says how it ended; nothing starts once a stage has failed. It runs at
+# niceness 10 unless $niceness says otherwise: the fuzzing, which runs for a
+# fixed minute, runs at the caller's, so that it gets a whole core for it.
 stage() {
   local name=$1 start status
   shift
   [ ! -e "$logs/failed" ] || return 1
   start=$(elapsed)
   echo "-- $name: started at $start s"
-  "$@" >"$logs/$name.log" 2>&1 && status=0 || status=$?
+  (
+    [ "${niceness:-10}" -eq 0 ] || renice -n "${niceness:-10}" -p "$BASHPID" >/dev/null
+    "$@"
+  ) >"$logs/$name.log" 2>&1 && status=0 || status=$?
   if [ "$status" -ne 0 ]; then
     echo "$name" >>"$logs/failed"
     echo "== $name: FAILED (status $status) after $(($(elapsed) - start)) s"
@@ -53,7 +59,7 @@ stage() {
   fi
   echo "== $name: passed in $(($(elapsed) - start)) s, at $(elapsed) s"
   # What the runners said at their end, and which Windows build ran.
-  grep -E '^(Windows: ran|same bytes|Ran [0-9]+ tests? in|[0-9]+% tests passed)|^Total Test time|^#[0-9]+ +DONE' \
+  grep -E '^(Windows: ran|same bytes|Ran [0-9]+ tests? in|[0-9]+% tests passed|Total Test time|Done [0-9]+ runs)' \
     "$logs/$name.log" | sed 's/^/   /' || true
   touch "$logs/$name.passed"
 }
@@ -106,7 +112,7 @@ package_tests() { python3 tests/package_test.py --dist dist --source "$root" --b
 run_builds() {
   stage sample sample || return
   stage fuzz-build tools/fuzz.sh --build || return
-  stage fuzz tools/fuzz.sh "${SYMTEXT_FUZZ_SECONDS:-60}" &
+  niceness=0 stage fuzz tools/fuzz.sh "${SYMTEXT_FUZZ_SECONDS:-60}" &
   for preset in release asan s390x i686 aarch64; do
     stage "$preset-build" preset_build "$preset" || return
     tests "$preset-tests" preset_tests "$preset"

@@ -22,6 +22,7 @@ requirements() {
   need python3 python3
   need timeout coreutils
   need flock util-linux
+  need renice bsdutils
   need clang++ clang
   need clang-format clang-format
   need /usr/include/gtest/gtest.h libgtest-dev
