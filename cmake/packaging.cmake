@@ -50,6 +50,12 @@ set(CPACK_STRIP_FILES ON)
 # unless SOURCE_DATE_EPOCH is set already.
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack-options.cmake)
 
+# The lintian override speaks of the .deb alone: only the builds that are
+# packed install it (the package presets', and the release and aarch64
+# builds, which the test command packs once it has tested them), not the
+# program preset's cmake --install into /usr/local. The zip has no such file.
+option(SYMTEXT_DEBIAN_PACKAGE "Install what only the Debian package holds (its lintian override)" OFF)
+
 if(WIN32)
   # symtext-<version>/ holds the program, the README, the licence and the manual as texts
   # with CR LF line ends, which every Windows editor shows.
@@ -99,9 +105,6 @@ else()
   install(FILES ${PROJECT_BINARY_DIR}/symtext.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   configure_file(doc/copyright.in copyright @ONLY)
   install(FILES README.md ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  # The lintian override speaks of the .deb alone: only the package presets
-  # install it, not cmake --install into /usr/local.
-  option(SYMTEXT_DEBIAN_PACKAGE "Install what only the Debian package holds (its lintian override)" OFF)
   if(SYMTEXT_DEBIAN_PACKAGE)
     install(FILES doc/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME symtext)
   endif()

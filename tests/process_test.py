@@ -4,18 +4,18 @@ exact bytes of "OutPut.txt", standard output, standard error and the exit
 status.
 
 Usage: process_test.py --symtext PATH --reference PATH --examples DIR [unittest options]
-       process_test.py --write-seeds DIR --reference PATH --examples DIR
 --reference names the reference tool: the reference dump, the generator, and
-the program's constants, read from the build.
---write-seeds writes every symbol file the tests would run (of up to 256 KiB)
-into DIR, to seed the fuzzer, and runs nothing of symtext.
+the program's constants, read from the build. A class name among the unittest
+options runs that class alone, as ctest does, one entry a class.
 SYMTEXT_EMULATOR, when set, is a command put before the binaries (wine, say).
+
+The symbol files the tests run are built from the tables of each class, and
+each class's inputs() gives them all: tools/write_seeds.py writes them to
+seed the fuzzer. A new table of inputs goes into its class's inputs() too.
 """
 
 import argparse
 import errno
-import hashlib
-import io
 import os
 import pty
 import pwd
@@ -37,9 +37,7 @@ from symfile import be32, counted, item  # noqa: E402 (found through the path ab
 SYMTEXT = None
 REFERENCE = None
 EXAMPLES = None
-CONSTANTS = {}  # set in main: the program's buffer sizes and the dump's bound, from the build
-SEEDS = None    # set in main with --write-seeds: the folder for the fuzzer's seeds
-SEED_LIMIT = 256 << 10  # the longest input the fuzzer takes
+CONSTANTS = {}  # set by read_constants: the program's buffer sizes and the dump's bound, from the build
 EMULATOR = shlex.split(os.environ.get("SYMTEXT_EMULATOR", ""))
 SANITIZED = os.environ.get("SYMTEXT_SANITIZED") == "1"  # the sanitizer build, slow on long runs
 NO_LOCKS = os.environ.get("SYMTEXT_NO_LOCKS")  # a library that makes every flock fail, where it is built
@@ -97,20 +95,12 @@ class SymtextCase(unittest.TestCase):
         return os.path.join(self.dir, name)
 
     def write_input(self, data, name="in.sym"):
-        """Writes data as a symbol file of the case. With --write-seeds it goes
-        to the seed folder instead, and the test, or the subtest, ends there."""
-        if SEEDS is not None:
-            if len(data) <= SEED_LIMIT:
-                with open(os.path.join(SEEDS, hashlib.sha1(data).hexdigest()), "wb") as f:
-                    f.write(data)
-            raise unittest.SkipTest("seed written")
+        """Writes data as a symbol file of the case."""
         with open(self.path(name), "wb") as f:
             f.write(data)
 
     def command(self, *args):
-        """The command line that runs symtext; with --write-seeds nothing runs."""
-        if SEEDS is not None:
-            raise unittest.SkipTest("only seeds are written")
+        """The command line that runs symtext."""
         return EMULATOR + [SYMTEXT, *args]
 
     def run_symtext(self, *args, data=None):
@@ -147,7 +137,33 @@ class SymtextCase(unittest.TestCase):
         return run
 
 
+def opaque_items(items, size):
+    """items opaque items of kind 1, each with a body of size bytes of "A"."""
+    return item(1, b"A" * size) * items
+
+
 class CommandLine(SymtextCase):
+    # A decoded item and an opaque one, dumped under names beyond ASCII.
+    NAMED_INPUT = item(5, be32(0x12) + counted(b"int")) + item(1, b"A")
+    # Items of a kinds list shorter and longer than stdio's buffer.
+    CONSOLE_ITEMS = [1, 3000]
+
+    @staticmethod
+    def failed_dump_runs():
+        """(items, body size, file-size limit) of each failed dump: on a full
+        disk a small dump fails when the file is closed; a list of kinds past
+        the console buffer has the dump written out first, which fails; a dump
+        past the dump buffer fails in the middle. Under a file-size limit one
+        byte past the first write, that write's 4 items stay and are listed."""
+        capacity, console = CONSTANTS["kOutputBufferSize"], CONSTANTS["kConsoleBufferSize"]
+        return [(1, 100, None), (console // 2 + 1000, 0, None),
+                (capacity // 60000 + 2, 60000, None), (capacity // 60000 + 2, 60000, 1)]
+
+    @classmethod
+    def inputs(cls):
+        return ([cls.NAMED_INPUT] + [opaque_items(items, size) for items, size, _ in cls.failed_dump_runs()]
+                + [opaque_items(items, 1) for items in cls.CONSOLE_ITEMS])
+
     def test_wrong_argument_counts_print_usage(self):
         for args in [(), ("a.sym", "b.sym"), ("a", "b", "c")]:
             with self.subTest(args=args):
@@ -159,10 +175,9 @@ class CommandLine(SymtextCase):
         # Accented Latin, CJK and Greek letters, and one character beyond the
         # 16-bit range: each must reach the file system, and the message,
         # exactly as typed.
-        data = item(5, be32(0x12) + counted(b"int")) + item(1, b"A")
         for name in ["données.sym", "符号表.sym", "σύμβολα.sym", "données_符号_σύμβολα_\U0001F600.sym"]:
             with self.subTest(name=name):
-                self.write_input(data, name)
+                self.write_input(self.NAMED_INPUT, name)
                 run = self.run_symtext(name)
                 self.assertEqual((run.status, run.stdout, run.stderr), (0, b"1 ", b""))
                 self.assertEqual(run.dump, crlf(b'000002: (12) [0005] \t(00000012) [ 3]"int"\n'
@@ -206,16 +221,9 @@ class CommandLine(SymtextCase):
         # the longest text of an item, and at the end; the kinds listed only
         # after that.
         capacity, room = CONSTANTS["kOutputBufferSize"], CONSTANTS["kLeastSizes.output"]
-        console = CONSTANTS["kConsoleBufferSize"]
-        # (items, body size, file-size limit): on a full disk a small dump
-        # fails when the file is closed; a list of kinds past the console
-        # buffer has the dump written out first, which fails; a dump past the
-        # dump buffer fails in the middle. Under a file-size limit one byte
-        # past the first write, that write's 4 items stay and are listed.
-        for items, size, fsize in [(1, 100, None), (console // 2 + 1000, 0, None),
-                                   (capacity // 60000 + 2, 60000, None), (capacity // 60000 + 2, 60000, 1)]:
+        for items, size, fsize in self.failed_dump_runs():
             with self.subTest(items=items, size=size, fsize=fsize):
-                self.write_input(item(1, b"A" * size) * items)
+                self.write_input(opaque_items(items, size))
                 line = b'000002: (%d) [0001] %s\r\n' % (size + 4, b'\t"' + b"A" * size if size else b"")
                 dumped, held = 0, 0
                 while dumped < items and capacity - held >= room:
@@ -236,9 +244,9 @@ class CommandLine(SymtextCase):
     def test_console_that_cannot_be_written(self):
         # A short list fails when standard output is flushed; one longer than
         # stdio's buffer is written straight through, and fails there.
-        for items in [1, 3000]:
+        for items in self.CONSOLE_ITEMS:
             with self.subTest(items=items):
-                self.write_input(item(1, b"A") * items)
+                self.write_input(opaque_items(items, 1))
                 with open("/dev/full", "wb") as full:
                     proc = subprocess.run(self.command("in.sym"), cwd=self.dir, stdout=full,
                                           stderr=subprocess.PIPE, timeout=60)
@@ -247,51 +255,65 @@ class CommandLine(SymtextCase):
 
 
 class HeadersAndRawBodies(SymtextCase):
+    EMPTY = b""
+    # A whole item, then the first one to three bytes of a header.
+    WHOLE = item(1, b"A\x00")
+    HEADER_CUT_AFTER = [b"\x00", b"\x00\x06", b"\x00\x06\x00"]
+    RAW_EXAMPLES = [
+        # (bytes, dump, console)
+        (item(1, b"A\x00"), b'000002: (6) [0001] \t"A"\t00\n', b"1 "),
+        (item(9, b"\x00\x01hi"), b'000002: (8) [0009] 0001\t"hi\n', b"9 "),
+        (item(0), b"000002: (4) [0000] \n", b"0 "),
+        (item(1, b"\t "), b'000002: (6) [0001] 09\t" \n', b"1 "),
+        (item(0xFFFF, b"\xff"), b"000002: (5) [ffff] ff\n", b"65535 "),
+        (item(1, b"A\x00") + item(9, b"\x00\x01hi"),
+         b'000002: (6) [0001] \t"A"\t00\n000008: (8) [0009] 0001\t"hi\n', b"1 9 "),
+    ]
+    # An opaque item of each length under 4, then a whole one.
+    SHORT_RAW = [item(2, length=length) + item(1, b"A\x00") for length in range(4)]
+    BODY_CUT_SHORT = item(3, b"AB", length=10)
+    LONGEST_BODY = item(0x0B00, b"\x00" * 65531)
+
+    @staticmethod
+    def past_six_digits():
+        """257 items of 65535 bytes, which put the 258th at 0x100FEFF."""
+        return item(1, b"x" * 65531) * 257 + item(1, b"A\x00")
+
+    @classmethod
+    def inputs(cls):
+        return ([cls.EMPTY] + [cls.WHOLE + extra for extra in cls.HEADER_CUT_AFTER]
+                + [data for data, _, _ in cls.RAW_EXAMPLES] + cls.SHORT_RAW
+                + [cls.BODY_CUT_SHORT, cls.LONGEST_BODY, cls.past_six_digits()])
+
     def test_empty_file_gives_empty_dump(self):
-        self.assertDump(b"", b"")
+        self.assertDump(self.EMPTY, b"")
 
     def test_header_cut_short_is_ignored(self):
-        whole = item(1, b"A\x00")
-        for extra in [b"\x00", b"\x00\x06", b"\x00\x06\x00"]:
+        for extra in self.HEADER_CUT_AFTER:
             with self.subTest(extra=extra):
-                self.assertDump(whole + extra, b'000002: (6) [0001] \t"A"\t00\n', b"1 ",
+                self.assertDump(self.WHOLE + extra, b'000002: (6) [0001] \t"A"\t00\n', b"1 ",
                                 stderr=short_note(6, header=True))
 
     def test_raw_examples(self):
-        cases = [
-            # (bytes, dump, console)
-            (item(1, b"A\x00"), b'000002: (6) [0001] \t"A"\t00\n', b"1 "),
-            (item(9, b"\x00\x01hi"), b'000002: (8) [0009] 0001\t"hi\n', b"9 "),
-            (item(0), b"000002: (4) [0000] \n", b"0 "),
-            (item(1, b"\t "), b'000002: (6) [0001] 09\t" \n', b"1 "),
-            (item(0xFFFF, b"\xff"), b"000002: (5) [ffff] ff\n", b"65535 "),
-            (item(1, b"A\x00") + item(9, b"\x00\x01hi"),
-             b'000002: (6) [0001] \t"A"\t00\n000008: (8) [0009] 0001\t"hi\n', b"1 9 "),
-        ]
-        for data, dump, console in cases:
+        for data, dump, console in self.RAW_EXAMPLES:
             with self.subTest(data=data):
                 self.assertDump(data, dump, console)
 
     def test_short_raw_item_resumes_four_bytes_on(self):
-        for length in range(4):
+        for length, data in enumerate(self.SHORT_RAW):
             with self.subTest(length=length):
-                data = item(2, length=length) + item(1, b"A\x00")
                 self.assertDump(data, b"000002: (%d) [0002] ?????\n"
                                       b'000006: (6) [0001] \t"A"\t00\n' % length, b"2 1 ")
 
     def test_body_cut_short_reads_ff(self):
-        data = item(3, b"AB", length=10)
-        self.assertDump(data, b'000002: (10) [0003] \t"AB"\tffffffff\n', b"3 ", stderr=short_note(2))
+        self.assertDump(self.BODY_CUT_SHORT, b'000002: (10) [0003] \t"AB"\tffffffff\n', b"3 ",
+                        stderr=short_note(2))
 
     def test_length_and_kind_formats(self):
-        body = b"\x00" * 65531
-        self.assertDump(item(0x0B00, body), b"000002: (65535) [0b00] " + b"00" * 65531 + b"\n",
-                        b"2816 ")
+        self.assertDump(self.LONGEST_BODY, b"000002: (65535) [0b00] " + b"00" * 65531 + b"\n", b"2816 ")
 
     def test_offsets_past_six_digits(self):
-        # 257 items of 65535 bytes put the 258th at 0x100FEFF.
-        data = item(1, b"x" * 65531) * 257 + item(1, b"A\x00")
-        run = self.run_symtext(data=data)
+        run = self.run_symtext(data=self.past_six_digits())
         self.assertEqual(run.status, 0)
         self.assertIn(b"\r\nFFFF02: (65535) [0001] \t\"xxx", run.dump)
         self.assertTrue(run.dump.endswith(b'x\r\n100FF01: (6) [0001] \t"A"\t00\r\n'))
@@ -311,155 +333,174 @@ RAW_A_TEXT = raw_a_text(1)
 
 
 class FixedKinds(SymtextCase):
+    INT_NAME = counted(b"int")       # 03 'i' 'n' 't', no pad
+    INT_ITEM = item(5, be32(0x12) + INT_NAME)  # 00 0C 00 05 | 00 00 00 12 | 03 'int'
+    EXAMPLES = [
+        # kind 5: W1, a name
+        (item(5, be32(0x12) + INT_NAME),
+         b'000002: (12) [0005] \t(00000012) [ 3]"int"\n'),
+        (item(5, be32(0x12) + counted(b"ab")),
+         b'000002: (12) [0005] \t(00000012) [ 2]"ab"\t\t00\n'),
+        # four bytes the layout does not explain
+        (item(5, be32(0x12) + INT_NAME + b"\x01\x02\x03\x04"),
+         b'000002: (16) [0005] \t(00000012) [ 3]"int"\t?? pad ?? 01020304\n'),
+        # kind 4: W1 to W4, a name
+        (item(4, be32(0x20) + be32(0x00010005) + be32(2) + be32(0x8000) + counted(b"x")),
+         b'000002: (24) [0004] \t(00000020) 00010005 ^2:@00008000 [ 1]"x"\t\t0000\n'),
+        # kind 7: five words, W2 right-aligned in eight columns
+        (item(7, be32(0x10) + be32(1) + be32(4) + be32(0) + be32(3)),
+         b"000002: (24) [0007] \t10        1 (00000004) 0 3\n"),
+        (item(7, be32(0xFFFFFFFF) + be32(0x80000001) + be32(0) + be32(0xABC) + be32(0)),
+         b"000002: (24) [0007] \tffffffff 80000001 (00000000) abc 0\n"),
+        # a line feed in a name is CR LF in the dump
+        (item(5, be32(1) + counted(b"a\nb")),
+         b'000002: (12) [0005] \t(00000001) [ 3]"a\nb"\n'),
+    ]
+
     def test_examples(self):
-        int_name = counted(b"int")       # 03 'i' 'n' 't', no pad
-        cases = [
-            # kind 5: W1, a name
-            (item(5, be32(0x12) + int_name),
-             b'000002: (12) [0005] \t(00000012) [ 3]"int"\n'),
-            (item(5, be32(0x12) + counted(b"ab")),
-             b'000002: (12) [0005] \t(00000012) [ 2]"ab"\t\t00\n'),
-            # four bytes the layout does not explain
-            (item(5, be32(0x12) + int_name + b"\x01\x02\x03\x04"),
-             b'000002: (16) [0005] \t(00000012) [ 3]"int"\t?? pad ?? 01020304\n'),
-            # kind 4: W1 to W4, a name
-            (item(4, be32(0x20) + be32(0x00010005) + be32(2) + be32(0x8000) + counted(b"x")),
-             b'000002: (24) [0004] \t(00000020) 00010005 ^2:@00008000 [ 1]"x"\t\t0000\n'),
-            # kind 7: five words, W2 right-aligned in eight columns
-            (item(7, be32(0x10) + be32(1) + be32(4) + be32(0) + be32(3)),
-             b"000002: (24) [0007] \t10        1 (00000004) 0 3\n"),
-            (item(7, be32(0xFFFFFFFF) + be32(0x80000001) + be32(0) + be32(0xABC) + be32(0)),
-             b"000002: (24) [0007] \tffffffff 80000001 (00000000) abc 0\n"),
-            # a line feed in a name is CR LF in the dump
-            (item(5, be32(1) + counted(b"a\nb")),
-             b'000002: (12) [0005] \t(00000001) [ 3]"a\nb"\n'),
-        ]
-        for data, dump in cases:
+        for data, dump in self.EXAMPLES:
             with self.subTest(data=data):
                 self.assertDump(data, dump)
 
+    KIND4_SHORT = [
+        # 16 bytes: W4 is the next item's header and the name its word's
+        # first bytes (n = 0, pad 00 00 12); the next item is then read at 16.
+        (item(4, be32(1) + be32(2) + be32(3), length=16) + INT_ITEM,
+         b'000002: (16) [0004] \t(00000001) 00000002 ^3:@000c0005 [ 0]""\t\t000012\n'
+         b'000012: (12) [0005] \t(00000012) [ 3]"int"\n', past_note(2)),
+        # 19 bytes: W4 takes AA BB CC and the next item's first byte; the
+        # name (n = 0x0C) runs to the end of the input, then reads 0xFF.
+        (item(4, be32(1) + be32(2) + be32(3) + b"\xAA\xBB\xCC", length=19) + INT_ITEM,
+         b'000002: (19) [0004] \t(00000001) 00000002 ^3:@aabbcc00 [12]"'
+         b'\x00\x05\x00\x00\x00\x12\x03int\xff\xff"\t\tffffff\n'
+         b'000015: (12) [0005] \t(00000012) [ 3]"int"\n', short_note(2)),
+    ]
+
     def test_kind4_shorter_than_its_words(self):
-        nxt = item(5, be32(0x12) + counted(b"int"))  # 00 0C 00 05 | 00 00 00 12 | 03 'int'
-        cases = [
-            # 16 bytes: W4 is the next item's header and the name its word's
-            # first bytes (n = 0, pad 00 00 12); the next item is then read at 16.
-            (item(4, be32(1) + be32(2) + be32(3), length=16) + nxt,
-             b'000002: (16) [0004] \t(00000001) 00000002 ^3:@000c0005 [ 0]""\t\t000012\n'
-             b'000012: (12) [0005] \t(00000012) [ 3]"int"\n', past_note(2)),
-            # 19 bytes: W4 takes AA BB CC and the next item's first byte; the
-            # name (n = 0x0C) runs to the end of the input, then reads 0xFF.
-            (item(4, be32(1) + be32(2) + be32(3) + b"\xAA\xBB\xCC", length=19) + nxt,
-             b'000002: (19) [0004] \t(00000001) 00000002 ^3:@aabbcc00 [12]"'
-             b'\x00\x05\x00\x00\x00\x12\x03int\xff\xff"\t\tffffff\n'
-             b'000015: (12) [0005] \t(00000012) [ 3]"int"\n', short_note(2)),
-        ]
-        for data, dump, note in cases:
+        for data, dump, note in self.KIND4_SHORT:
             with self.subTest(data=data):
                 self.assertDump(data, dump, stderr=note)
 
+    # Kind 5 takes 8 to 11 bytes: its name's count byte, if any, is inside
+    # the item and the rest of the name comes from the next item (count 0,
+    # so three pad bytes); the next item is then read at the item's end.
+    KIND5_SHORT = [
+        (8, b"", b"0c0005"),                # the count byte is the next item's first
+        (9, b"\x00", b"000c00"),
+        (10, b"\x00\xAA", b"aa000c"),
+        (11, b"\x00\xAA\xBB", b"aabb00"),
+    ]
+
+    @classmethod
+    def kind5_short(cls, rest):
+        """A kind-5 item of one word and rest, then INT_ITEM."""
+        return item(5, be32(1) + rest) + cls.INT_ITEM
+
     def test_kind5_shorter_than_its_name(self):
-        # Kind 5 takes 8 to 11 bytes: its name's count byte, if any, is inside
-        # the item and the rest of the name comes from the next item (count 0,
-        # so three pad bytes); the next item is then read at the item's end.
-        nxt = item(5, be32(0x12) + counted(b"int"))  # 00 0C 00 05 | 00 00 00 12 | 03 'int'
-        cases = [
-            (8, b"", b"0c0005"),                # the count byte is the next item's first
-            (9, b"\x00", b"000c00"),
-            (10, b"\x00\xAA", b"aa000c"),
-            (11, b"\x00\xAA\xBB", b"aabb00"),
-        ]
-        for length, rest, pad in cases:
+        for length, rest, pad in self.KIND5_SHORT:
             with self.subTest(length=length):
-                self.assertDump(item(5, be32(1) + rest) + nxt,
+                self.assertDump(self.kind5_short(rest),
                                 b'000002: (%d) [0005] \t(00000001) [ 0]""\t\t%s\n'
                                 b'%06X: (12) [0005] \t(00000012) [ 3]"int"\n' % (length, pad, length + 2),
                                 stderr=past_note(2))
 
+    CUT_OFF = [
+        # a name of five characters with two of them present
+        (item(5, be32(0x12) + b"\x05ab", length=16),
+         b'000002: (16) [0005] \t(00000012) [ 5]"ab\xff\xff\xff"\t\tffff\n'),
+        # trailing bytes past the end
+        (item(5, be32(0x12) + counted(b"int"), length=20),
+         b'000002: (20) [0005] \t(00000012) [ 3]"int"\t?? pad ?? ' + b"ff" * 8 + b"\n"),
+        # words past the end read as ffffffff; W2 (02 ff ff ff) takes one column of fill
+        (item(7, be32(1) + b"\x02", length=24),
+         b"000002: (24) [0007] \t1  2ffffff (ffffffff) ffffffff ffffffff\n"),
+    ]
+
     def test_items_cut_off_by_the_end_of_the_input(self):
-        cases = [
-            # a name of five characters with two of them present
-            (item(5, be32(0x12) + b"\x05ab", length=16),
-             b'000002: (16) [0005] \t(00000012) [ 5]"ab\xff\xff\xff"\t\tffff\n'),
-            # trailing bytes past the end
-            (item(5, be32(0x12) + counted(b"int"), length=20),
-             b'000002: (20) [0005] \t(00000012) [ 3]"int"\t?? pad ?? ' + b"ff" * 8 + b"\n"),
-            # words past the end read as ffffffff; W2 (02 ff ff ff) takes one column of fill
-            (item(7, be32(1) + b"\x02", length=24),
-             b"000002: (24) [0007] \t1  2ffffff (ffffffff) ffffffff ffffffff\n"),
-        ]
-        for data, dump in cases:
+        for data, dump in self.CUT_OFF:
             with self.subTest(data=data):
                 self.assertDump(data, dump, stderr=short_note(2))
 
+    @classmethod
+    def inputs(cls):
+        return ([data for data, *_ in cls.EXAMPLES + cls.KIND4_SHORT + cls.CUT_OFF]
+                + [cls.kind5_short(rest) for _, rest, _ in cls.KIND5_SHORT])
+
 
 class ListKinds(SymtextCase):
+    NAMES_AB = counted(b"A") + counted(b"B")  # 01 41 00 00 | 01 42 00 00
+    WORDS11 = be32(4) + be32(2) + be32(0)     # W1, M = 2, W3
+    EXAMPLES = [
+        # kind 6: M = 1, W2, then E1, E2 and a name
+        (item(6, be32(1) + be32(8) + be32(0) + be32(4) + counted(b"a")),
+         b'000002: (24) [0006] \t#00000001 =00000008\n\t+00000000 (00000004) [ 1]"a"\t\t0000\n\n'),
+        # kind 6 with M = 0
+        (item(6, be32(0) + be32(0xCAFE)),
+         b"000002: (12) [0006] \t#00000000 =0000cafe\n\n"),
+        # kind 6: trailing bytes stand on a line of their own
+        (item(6, be32(1) + be32(8) + be32(0) + be32(4) + counted(b"a") + b"\xEE"),
+         b'000002: (25) [0006] \t#00000001 =00000008\n\t+00000000 (00000004) [ 1]"a"\t\t0000\n'
+         b"\t?? pad ?? ee\n"),
+        # kind 11: W1, M, W3, then M names
+        (item(11, WORDS11 + NAMES_AB),
+         b'000002: (24) [000b] \t00000004 #00000002 00000000\n\t\t[ 1]"A"\t\t0000\n\t\t[ 1]"B"\t\t0000\n'),
+        # kind 11: trailing bytes go on the last name's line
+        (item(11, WORDS11 + NAMES_AB + b"\x0a\x0b\x0c\x0d"),
+         b'000002: (28) [000b] \t00000004 #00000002 00000000\n\t\t[ 1]"A"\t\t0000\n'
+         b'\t\t[ 1]"B"\t\t0000\t?? pad ?? 0a0b0c0d\n'),
+        # kind 11 with M = 0: trailing bytes follow the fixed text
+        (item(11, be32(1) + be32(0) + be32(2) + b"\x01\x02\x03\x04"),
+         b"000002: (20) [000b] \t00000001 #00000000 00000002\t?? pad ?? 01020304\n"),
+        # names of every pad size
+        (item(11, be32(0) + be32(5) + be32(0) + counted(b"") + counted(b"a") + counted(b"ab")
+              + counted(b"abc") + counted(b"abcd")),
+         b"000002: (40) [000b] \t00000000 #00000005 00000000\n"
+         b'\t\t[ 0]""\t\t000000\n\t\t[ 1]"a"\t\t0000\n\t\t[ 2]"ab"\t\t00\n\t\t[ 3]"abc"\n'
+         b'\t\t[ 4]"abcd"\t\t000000\n'),
+    ]
+
     def test_examples(self):
-        names_ab = counted(b"A") + counted(b"B")  # 01 41 00 00 | 01 42 00 00
-        words11 = be32(4) + be32(2) + be32(0)     # W1, M = 2, W3
-        cases = [
-            # kind 6: M = 1, W2, then E1, E2 and a name
-            (item(6, be32(1) + be32(8) + be32(0) + be32(4) + counted(b"a")),
-             b'000002: (24) [0006] \t#00000001 =00000008\n\t+00000000 (00000004) [ 1]"a"\t\t0000\n\n'),
-            # kind 6 with M = 0
-            (item(6, be32(0) + be32(0xCAFE)),
-             b"000002: (12) [0006] \t#00000000 =0000cafe\n\n"),
-            # kind 6: trailing bytes stand on a line of their own
-            (item(6, be32(1) + be32(8) + be32(0) + be32(4) + counted(b"a") + b"\xEE"),
-             b'000002: (25) [0006] \t#00000001 =00000008\n\t+00000000 (00000004) [ 1]"a"\t\t0000\n'
-             b"\t?? pad ?? ee\n"),
-            # kind 11: W1, M, W3, then M names
-            (item(11, words11 + names_ab),
-             b'000002: (24) [000b] \t00000004 #00000002 00000000\n\t\t[ 1]"A"\t\t0000\n\t\t[ 1]"B"\t\t0000\n'),
-            # kind 11: trailing bytes go on the last name's line
-            (item(11, words11 + names_ab + b"\x0a\x0b\x0c\x0d"),
-             b'000002: (28) [000b] \t00000004 #00000002 00000000\n\t\t[ 1]"A"\t\t0000\n'
-             b'\t\t[ 1]"B"\t\t0000\t?? pad ?? 0a0b0c0d\n'),
-            # kind 11 with M = 0: trailing bytes follow the fixed text
-            (item(11, be32(1) + be32(0) + be32(2) + b"\x01\x02\x03\x04"),
-             b"000002: (20) [000b] \t00000001 #00000000 00000002\t?? pad ?? 01020304\n"),
-            # names of every pad size
-            (item(11, be32(0) + be32(5) + be32(0) + counted(b"") + counted(b"a") + counted(b"ab")
-                  + counted(b"abc") + counted(b"abcd")),
-             b"000002: (40) [000b] \t00000000 #00000005 00000000\n"
-             b'\t\t[ 0]""\t\t000000\n\t\t[ 1]"a"\t\t0000\n\t\t[ 2]"ab"\t\t00\n\t\t[ 3]"abc"\n'
-             b'\t\t[ 4]"abcd"\t\t000000\n'),
-        ]
-        for data, dump in cases:
+        for data, dump in self.EXAMPLES:
             with self.subTest(data=data):
                 self.assertDump(data, dump)
 
+    HOSTILE_COUNTS = [
+        # M = 0xFFFFFFFF in a 20-byte kind 6: one entry starts inside the
+        # item; its name comes from the next item's header (n = 0, pad 06 00 01)
+        (item(6, be32(0xFFFFFFFF) + be32(0) + be32(1) + be32(2), length=20) + RAW_A,
+         b'000002: (20) [0006] \t#ffffffff =00000000\n\t+00000001 (00000002) [ 0]""\t\t060001\n\n'
+         b'000016: (6) [0001] \t"A"\t00\n', b"1 ", past_note(2)),
+        # M = 5 in a kind 6 whose one entry fills the item exactly
+        (item(6, be32(5) + be32(0) + be32(1) + be32(2) + counted(b"abc")) + RAW_A,
+         b'000002: (24) [0006] \t#00000005 =00000000\n\t+00000001 (00000002) [ 3]"abc"\n\n'
+         b'00001A: (6) [0001] \t"A"\t00\n', b"1 "),
+        # M = 0xFFFFFFFF in a 20-byte kind 11: the one name fills the item
+        (item(11, be32(0) + be32(0xFFFFFFFF) + be32(0) + counted(b"A")) + RAW_A,
+         b'000002: (20) [000b] \t00000000 #ffffffff 00000000\n\t\t[ 1]"A"\t\t0000\n'
+         b'000016: (6) [0001] \t"A"\t00\n', b"1 "),
+        # M = 1000 with three names that fill the item
+        (item(11, be32(0) + be32(1000) + be32(0) + counted(b"A") + counted(b"B") + counted(b"C")),
+         b'000002: (28) [000b] \t00000000 #000003e8 00000000\n'
+         b'\t\t[ 1]"A"\t\t0000\n\t\t[ 1]"B"\t\t0000\n\t\t[ 1]"C"\t\t0000\n', b""),
+        # a 1000-byte item cut off after one name: each name past the end
+        # reads n = 255 and charges 256 until nothing of the item is left
+        (item(11, be32(0) + be32(0xFFFFFFFF) + be32(0) + counted(b"A"), length=1000),
+         b'000002: (1000) [000b] \t00000000 #ffffffff 00000000\n\t\t[ 1]"A"\t\t0000'
+         + (b'\n\t\t[255]"' + b"\xff" * 255 + b'"') * 4 + b"\n", b"", short_note(2)),
+        # the same for kind 6: entries past the end read ffffffff words
+        (item(6, be32(0xFFFFFFFF) + be32(0), length=600),
+         b"000002: (600) [0006] \t#ffffffff =00000000\n"
+         + (b'\t+ffffffff (ffffffff) [255]"' + b"\xff" * 255 + b'"\n') * 3 + b"\n", b"", short_note(2)),
+    ]
+
     def test_hostile_counts_end_with_the_item(self):
-        cases = [
-            # M = 0xFFFFFFFF in a 20-byte kind 6: one entry starts inside the
-            # item; its name comes from the next item's header (n = 0, pad 06 00 01)
-            (item(6, be32(0xFFFFFFFF) + be32(0) + be32(1) + be32(2), length=20) + RAW_A,
-             b'000002: (20) [0006] \t#ffffffff =00000000\n\t+00000001 (00000002) [ 0]""\t\t060001\n\n'
-             b'000016: (6) [0001] \t"A"\t00\n', b"1 ", past_note(2)),
-            # M = 5 in a kind 6 whose one entry fills the item exactly
-            (item(6, be32(5) + be32(0) + be32(1) + be32(2) + counted(b"abc")) + RAW_A,
-             b'000002: (24) [0006] \t#00000005 =00000000\n\t+00000001 (00000002) [ 3]"abc"\n\n'
-             b'00001A: (6) [0001] \t"A"\t00\n', b"1 "),
-            # M = 0xFFFFFFFF in a 20-byte kind 11: the one name fills the item
-            (item(11, be32(0) + be32(0xFFFFFFFF) + be32(0) + counted(b"A")) + RAW_A,
-             b'000002: (20) [000b] \t00000000 #ffffffff 00000000\n\t\t[ 1]"A"\t\t0000\n'
-             b'000016: (6) [0001] \t"A"\t00\n', b"1 "),
-            # M = 1000 with three names that fill the item
-            (item(11, be32(0) + be32(1000) + be32(0) + counted(b"A") + counted(b"B") + counted(b"C")),
-             b'000002: (28) [000b] \t00000000 #000003e8 00000000\n'
-             b'\t\t[ 1]"A"\t\t0000\n\t\t[ 1]"B"\t\t0000\n\t\t[ 1]"C"\t\t0000\n', b""),
-            # a 1000-byte item cut off after one name: each name past the end
-            # reads n = 255 and charges 256 until nothing of the item is left
-            (item(11, be32(0) + be32(0xFFFFFFFF) + be32(0) + counted(b"A"), length=1000),
-             b'000002: (1000) [000b] \t00000000 #ffffffff 00000000\n\t\t[ 1]"A"\t\t0000'
-             + (b'\n\t\t[255]"' + b"\xff" * 255 + b'"') * 4 + b"\n", b"", short_note(2)),
-            # the same for kind 6: entries past the end read ffffffff words
-            (item(6, be32(0xFFFFFFFF) + be32(0), length=600),
-             b"000002: (600) [0006] \t#ffffffff =00000000\n"
-             + (b'\t+ffffffff (ffffffff) [255]"' + b"\xff" * 255 + b'"\n') * 3 + b"\n", b"", short_note(2)),
-        ]
-        for data, dump, console, *note in cases:
+        for data, dump, console, *note in self.HOSTILE_COUNTS:
             with self.subTest(data=data[:24]):
                 self.assertDump(data, dump, console, stderr=b"".join(note))
+
+    @classmethod
+    def inputs(cls):
+        return [data for data, *_ in cls.EXAMPLES + cls.HOSTILE_COUNTS]
 
 
 WINDOWS = None  # set in main: the program under test is a Windows one, run under wine
@@ -689,6 +730,16 @@ class FailingAndShortRuns(SymtextCase):
                                      (7, 25, 2), (11, 19, 1), (11, 16, 2)]
     ]
 
+    @classmethod
+    def inputs(cls):
+        """Every file of the cases that is written whole (not the ones fed
+        through a FIFO), the dump file that the run which holds it finds, and
+        the input on two file systems."""
+        written = [content[1] if isinstance(content, tuple) else content
+                   for case in cls.CASES for content in case.files.values()
+                   if not isinstance(content, tuple) or content[0] == "read-only"]
+        return written + [cls.HELD_BEFORE, RAW_A]
+
     def make(self, name, content):
         path = self.path(name)
         how, target = content if isinstance(content, tuple) else ("file", content)
@@ -697,8 +748,6 @@ class FailingAndShortRuns(SymtextCase):
         elif how == "hardlink":
             os.link(self.path(target), path)
         elif how in ("fifo", "fed"):
-            if how == "fed" and SEEDS is not None:
-                raise unittest.SkipTest("too long for a seed")
             os.mkfifo(path)
         elif how == "dir":
             os.mkdir(path)
@@ -966,12 +1015,30 @@ class SameAsReference(SymtextCase):
     up to a few of the fuzzer's small ones, and ending just before, at and
     after the first window's end."""
 
-    def generated(self):
+    @staticmethod
+    def built():
+        """(name, bytes) of each file built here."""
+        return [("worst known", worst_known_input(20000)),
+                ("the longest text at the end of the dump buffer", longest_text_at_the_end_of_the_buffer())]
+
+    @staticmethod
+    def generated():
         """(seed, size) of each generated file; fewer under an emulator, which
         starts for every run."""
         window = CONSTANTS["kInputBufferSize"]
         files = [(1, 3 << 20), (2, 5 << 20)] + [(3, window + delta) for delta in (-1, 0, 1)]
         return files + [(seed, (seed - 100) * 8000) for seed in range(101, 105 if EMULATOR else 125)]
+
+    @classmethod
+    def inputs(cls):
+        """The files built here; the corpus seeds the fuzzer as it is, and
+        the generated files are the generator's to write."""
+        return [data for _, data in cls.built()]
+
+    @staticmethod
+    def generate(seed, size, path):
+        """Writes the generator's file of that seed and size to path."""
+        subprocess.run(EMULATOR + [REFERENCE, "generate", str(seed), str(size), path], check=True, timeout=300)
 
     def reference(self, *args):
         return EMULATOR + [REFERENCE, *args]
@@ -979,37 +1046,17 @@ class SameAsReference(SymtextCase):
     def test_same_dump_as_the_reference(self):
         corpus = os.path.join(HERE, "fuzz", "corpus")
         cases = [("corpus " + name, os.path.join(corpus, name)) for name in sorted(os.listdir(corpus))]
-        cases += [("worst known", worst_known_input(20000))]
-        cases += [("the longest text at the end of the dump buffer", longest_text_at_the_end_of_the_buffer())]
+        cases += self.built()
         cases += [("seed %d, %d bytes" % (seed, size), (seed, size)) for seed, size in self.generated()]
         for name, source in cases:
             with self.subTest(name):
                 if isinstance(source, tuple):
-                    self.generate_input(*source)
+                    self.generate(*source, self.path("in.sym"))
                 elif isinstance(source, str):
-                    self.copy_input(source)
+                    shutil.copyfile(source, self.path("in.sym"))
                 else:
                     self.write_input(source)
                 self.check_against_reference()
-
-    def generate_input(self, seed, size):
-        """Writes the generator's file of that seed and size as in.sym; with
-        --write-seeds, to the seed folder instead, and the subtest ends there."""
-        if SEEDS is not None:
-            if size <= SEED_LIMIT:
-                subprocess.run(self.reference("generate", str(seed), str(size),
-                                              os.path.join(SEEDS, "generated-%d-%d" % (seed, size))),
-                               check=True, timeout=300)
-            raise unittest.SkipTest("seed written")
-        subprocess.run(self.reference("generate", str(seed), str(size), self.path("in.sym")),
-                       check=True, timeout=300)
-
-    def copy_input(self, source):
-        """Copies a file of the corpus as in.sym; with --write-seeds nothing,
-        as the corpus seeds the fuzzer as it is."""
-        if SEEDS is not None:
-            raise unittest.SkipTest("the corpus is a seed already")
-        shutil.copyfile(source, self.path("in.sym"))
 
     def check_against_reference(self):
         ref = subprocess.Popen(self.reference("dump", self.path("in.sym"), self.path("ref.txt")),
@@ -1033,6 +1080,10 @@ class SameAsReference(SymtextCase):
 
 
 class Sample(SymtextCase):
+    @classmethod
+    def inputs(cls):
+        return []  # examples/sample.sym seeds the fuzzer as it is
+
     def test_sample_dump_matches(self):
         with open(os.path.join(EXAMPLES, "sample.sym"), "rb") as f:
             data = f.read()
@@ -1051,34 +1102,28 @@ class Sample(SymtextCase):
         self.assertEqual(run.status, 0)
 
 
-def main():
-    global SYMTEXT, REFERENCE, EXAMPLES, WINDOWS, SEEDS
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--symtext")
-    parser.add_argument("--write-seeds", metavar="DIR")
-    parser.add_argument("--reference", required=True)
-    parser.add_argument("--examples", required=True)
-    opts, rest = parser.parse_known_args()
-    if (opts.symtext is None) == (opts.write_seeds is None):
-        parser.error("give one of --symtext and --write-seeds")
-    REFERENCE = os.path.abspath(opts.reference)
-    EXAMPLES = os.path.abspath(opts.examples)
+def use_reference(path):
+    """Takes path as the reference tool, and the program's constants from it."""
+    global REFERENCE
+    REFERENCE = os.path.abspath(path)
     constants = subprocess.run(EMULATOR + [REFERENCE, "constants"], capture_output=True, check=True, timeout=120)
     for line in constants.stdout.decode().splitlines():
         key, value = line.split()
         CONSTANTS[key] = int(value)
-    if opts.write_seeds is None:
-        SYMTEXT = os.path.abspath(opts.symtext)
-        WINDOWS = SYMTEXT.lower().endswith(".exe")
-        unittest.main(argv=[sys.argv[0], "-v"] + rest)
-    # Every test runs as far as the first file it would run symtext on.
-    SEEDS = os.path.abspath(opts.write_seeds)
-    os.makedirs(SEEDS, exist_ok=True)
-    log = io.StringIO()
-    result = unittest.TextTestRunner(stream=log).run(unittest.defaultTestLoader.loadTestsFromModule(sys.modules[__name__]))
-    if not result.wasSuccessful():
-        sys.exit("process_test: the seeds could not all be written:\n" + log.getvalue())
-    print("process_test: %d seeds in %s" % (len(os.listdir(SEEDS)), SEEDS))
+
+
+def main():
+    global SYMTEXT, EXAMPLES, WINDOWS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--symtext", required=True)
+    parser.add_argument("--reference", required=True)
+    parser.add_argument("--examples", required=True)
+    opts, rest = parser.parse_known_args()
+    use_reference(opts.reference)
+    EXAMPLES = os.path.abspath(opts.examples)
+    SYMTEXT = os.path.abspath(opts.symtext)
+    WINDOWS = SYMTEXT.lower().endswith(".exe")
+    unittest.main(argv=[sys.argv[0], "-v"] + rest)
 
 
 if __name__ == "__main__":

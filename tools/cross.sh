@@ -8,15 +8,21 @@
 # runs on any machine, where wine may not run the 32-bit Windows build). The
 # process tests hold every dump byte for byte, so each must give the bytes
 # it gives on x86-64.
+#   tools/cross.sh [TARGET...]   aarch64, s390x and i686 unless named
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
+cd "$root" # the presets are read from here
 
-for target in aarch64 s390x i686; do
-  qemu=qemu-$target
-  [ "$target" != i686 ] || qemu=qemu-i386
+[ $# -gt 0 ] || set -- aarch64 s390x i686
+for target in "$@"; do
+  case $target in
+    aarch64 | s390x) qemu=qemu-$target ;;
+    i686) qemu=qemu-i386 ;;
+    *) echo "tools/cross.sh: no cross build for $target" >&2; exit 2 ;;
+  esac
   echo "== Linux on $target: build, and its tests under $qemu"
-  cmake -S "$root" --preset "$target" >/dev/null
-  cmake --build "$root/build-$target" -j "$jobs"
-  ctest --test-dir "$root/build-$target" --output-on-failure -j "$jobs"
+  cmake --preset "$target" >/dev/null
+  cmake --build --preset "$target" -j "$jobs"
+  ctest --preset "$target" -j "$jobs"
 done

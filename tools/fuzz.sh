@@ -3,6 +3,7 @@
 # dumped by the program's code with the shipped buffer sizes and with small
 # ones, and by the reference dump, and the three must agree.
 #   tools/fuzz.sh SECONDS [JOBS]
+#   tools/fuzz.sh --build       builds, and fuzzes nothing
 # The corpus starts from tests/fuzz/corpus, the bundled sample, every
 # fixture of the process tests and files from the tests' generator (long
 # names, long bodies, lists that run past their item). New inputs stay in build-fuzz/corpus; a crash
@@ -11,26 +12,27 @@
 #   build-fuzz/dump_fuzzer -merge=1 tests/fuzz/corpus build-fuzz/corpus
 # CXX names the compiler, clang++ unless it is set (CXX=clang++-16, say).
 set -euo pipefail
-seconds=${1:?usage: tools/fuzz.sh SECONDS [JOBS]}
+seconds=${1:?usage: tools/fuzz.sh SECONDS [JOBS], or tools/fuzz.sh --build}
 jobs=${2:-1}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
+cd "$root" # the presets are read from here
 
 # A build folder keeps the compiler it was first configured with: one made
 # with another compiler is configured afresh.
 compiler=$(command -v "${CXX:-clang++}") || { echo "tools/fuzz.sh: no compiler ${CXX:-clang++} here" >&2; exit 1; }
 fresh=()
 [ "$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null)" = "$compiler" ] || fresh=(--fresh)
-cmake -S "$root" --preset fuzz "${fresh[@]}" -DCMAKE_CXX_COMPILER="$compiler" >/dev/null
-cmake --build "$build" --target dump_fuzzer dump_fuzzer_planted_fault symtext_reference_tool -j "$(nproc)" >/dev/null
+cmake --preset fuzz "${fresh[@]}" -DCMAKE_CXX_COMPILER="$compiler" >/dev/null
+cmake --build --preset fuzz -j "$(nproc)" >/dev/null
+[ "$seconds" != --build ] || exit 0
 
 mkdir -p "$build/corpus" "$build/seeds" "$build/crashes"
 cp "$root/tests/fuzz/corpus/"* "$build/corpus/" 2>/dev/null || true
 cp "$root/examples/sample.sym" "$build/seeds/"
 reference="$build/tests/reference/symtext_reference"
 # Every fixture of the process tests and their generated files of up to 256 KiB.
-python3 "$root/tests/process_test.py" --write-seeds "$build/seeds" --reference "$reference" \
-  --examples "$root/examples" >/dev/null
+python3 "$root/tools/write_seeds.py" --reference "$reference" "$build/seeds" >/dev/null
 
 cd "$build"
 # The fuzzing can only fail if a wrong dump ends it with a kept input: the

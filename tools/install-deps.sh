@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, what the whole test suite needs and this machine
-# lacks, then checks that everything is there and names what is not: the
-# compilers, GoogleTest, clang's fuzzer runtime, the mingw-w64 cross
-# compilers and wine, the Linux cross compilers for aarch64, s390x and i686
-# with qemu-user, and the tools that make and check the packages. Does nothing
-# when everything is there.
+# lacks, then checks that everything is there and names what is not: CMake
+# and Ninja, the compilers, GoogleTest, clang's fuzzer runtime, the mingw-w64
+# cross compilers and wine, the Linux cross compilers for aarch64, s390x and
+# i686 with qemu-user, and the tools that make and check the packages. Does
+# nothing when everything is there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -16,10 +16,13 @@ python3 "$root/tools/can_run_i386.py" 2>/dev/null && i386=yes
 # package that provides it. The scripts call exactly these.
 requirements() {
   need cmake cmake
+  need ninja ninja-build
   need ctest cmake
   need g++ g++
   need python3 python3
   need timeout coreutils
+  need flock util-linux
+  need renice bsdutils
   need clang++ clang
   need clang-format clang-format
   need /usr/include/gtest/gtest.h libgtest-dev

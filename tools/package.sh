@@ -5,6 +5,12 @@
 # 64-bit ARM, and symtext-<version>-win32.zip, the static 32-bit Windows
 # program with its README, licence and manual. tests/package_test.py checks
 # them; tools/reproduce.sh builds them again elsewhere and compares.
+#   tools/package.sh            from the package presets' builds, made afresh
+#   tools/package.sh --tested   from the builds that the test command made and
+#                               tested (the release, aarch64 and win32 presets'),
+#                               which must be there; tools/reproduce.sh then
+#                               shows that a build of the package presets alone
+#                               gives the same bytes
 set -euo pipefail
 # Files and folders in the packages get the modes a package should have,
 # whatever umask the caller has: cpack takes some of them from the files it
@@ -13,13 +19,27 @@ umask 022
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 dist="$root/dist"
-rm -rf "$dist" "$root/build-package" "$root/build-package-arm64" "$root/build-package-win32"
+tested=no
+case ${1:-} in
+  "") ;;
+  --tested) tested=yes ;;
+  *) echo "usage: tools/package.sh [--tested]" >&2; exit 2 ;;
+esac
+cd "$root" # the presets are read from here
+rm -rf "$dist"
+[ "$tested" = yes ] || rm -rf "$root/build-package" "$root/build-package-arm64" "$root/build-package-win32"
 mkdir -p "$dist"
 
-package() { # preset, which builds in build-PRESET
+package() { # preset, which builds in build-PRESET (build for release)
   local folder="$root/build-$1"
-  cmake -S "$root" --preset "$1" >/dev/null
-  cmake --build "$folder" -j "$jobs"
+  [ "$1" != release ] || folder="$root/build"
+  if [ "$tested" = yes ]; then
+    [ -f "$folder/CMakeCache.txt" ] || { echo "tools/package.sh: no build in $folder to pack" >&2; exit 1; }
+  else
+    cmake --preset "$1" >/dev/null
+  fi
+  cmake --build --preset "$1" -j "$jobs"
+  rm -rf "$folder/cpack"
   (cd "$folder" && cpack -B "$folder/cpack")
   shopt -s nullglob
   local made=("$folder"/cpack/*.deb "$folder"/cpack/*.zip)
@@ -31,10 +51,15 @@ package() { # preset, which builds in build-PRESET
   cp "${made[@]}" "$dist/"
 }
 
+if [ "$tested" = yes ]; then
+  presets=(release aarch64 win32)
+else
+  presets=(package package-arm64 package-win32)
+fi
 echo "== Debian package, amd64"
-package package
+package "${presets[0]}"
 echo "== Debian package, arm64"
-package package-arm64
+package "${presets[1]}"
 echo "== Windows zip"
-package package-win32
+package "${presets[2]}"
 ls -l "$dist"

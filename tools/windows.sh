@@ -3,17 +3,27 @@
 # errors, no DLL beyond the system's) and runs its unit and process-level tests
 # under wine. Where this machine's kernel cannot start 32-bit programs, or
 # wine32 could not be installed, the same tests run on the 64-bit Windows build
-# (tools/cross.sh's i686 build then is the one with a 32-bit size_t that runs).
+# (tools/cross.sh's i686 build is the one with a 32-bit size_t that runs
+# everywhere, there too).
 # One line, first and last, says which ran and, for the 64-bit one, why.
+#   tools/windows.sh [build|test]
+# "build" builds (the 32-bit program always, as the zip holds it), "test" runs
+# the tests of the build built for them; with neither, both, one after the other.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 wine="$root/tools/wine.sh"
+what=${1:-all}
+case $what in
+  build | test | all) ;;
+  *) echo "usage: tools/windows.sh [build|test]" >&2; exit 2 ;;
+esac
+cd "$root" # the presets are read from here
 
 build_windows() { # preset triple; builds in build-PRESET
   local folder="$root/build-$1" dlls
-  cmake -S "$root" --preset "$1" >/dev/null
-  cmake --build "$folder" -j "$jobs"
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$jobs"
   dlls=$("$2-objdump" -p "$folder/symtext.exe" | awk '/DLL Name/ {print $3}' | sort | tr '\n' ' ')
   echo "$folder/symtext.exe imports: $dlls"
   if [ "$dlls" != "KERNEL32.dll msvcrt.dll " ]; then
@@ -35,18 +45,21 @@ test_windows() { # preset bits; the tests run through tools/wine.sh, the preset'
   # data") and leaves the last run's OutPut.txt as it was (seen a few times
   # in some thousands of runs, in different tests, each passing on the next
   # try; symtext itself never fails without a message). A test that fails is
-  # run once more; one that fails twice fails the suite.
-  ctest --test-dir "$folder" --output-on-failure --repeat until-pass:2
+  # run once more, as the win32 and win64 test presets say; one that fails
+  # twice fails the suite.
+  ctest --preset "$1" -j "$jobs"
   "$wine" stop
   trap - EXIT
 }
 
-echo "== 32-bit Windows build"
-build_windows win32 i686-w64-mingw32
+if [ "$what" != test ]; then
+  echo "== 32-bit Windows build"
+  build_windows win32 i686-w64-mingw32
+fi
 if "$wine" loader 32 >/dev/null; then
   ran="the 32-bit Windows build's tests under wine32"
-  echo "== $ran"
-  test_windows win32 32
+  preset=win32
+  bits=32
 else
   if ! python3 "$root/tools/can_run_i386.py"; then
     why="this machine's kernel cannot start 32-bit programs, which wine32 needs"
@@ -54,8 +67,14 @@ else
     why="wine32 is not installed (tools/install-deps.sh installs it where apt can, and says so where it cannot)"
   fi
   ran="the 64-bit Windows build's tests under wine64, not the 32-bit build's under wine32: $why"
-  echo "== $ran"
-  build_windows win64 x86_64-w64-mingw32
-  test_windows win64 64
+  preset=win64
+  bits=64
+  if [ "$what" != test ]; then
+    echo "== 64-bit Windows build, for its tests"
+    build_windows win64 x86_64-w64-mingw32
+  fi
 fi
+[ "$what" != build ] || exit 0
+echo "== $ran"
+test_windows "$preset" "$bits"
 echo "Windows: ran $ran"
