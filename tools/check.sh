@@ -11,7 +11,7 @@
 #
 # The stages run side by side: one build at a time, each as wide as the
 # machine, in the order below, while the tests of the builds already made
-# run beside it, two stages' tests at a time,
+# run beside it, one stage's tests at a time (two once the builds are done),
 # and the fuzzing, which takes one core for its minute, beside both, ahead
 # of them. Each
 # stage's output goes to build-logs/STAGE.log; a line says when each starts
@@ -66,7 +66,7 @@ stage() {
 
 # tests NAME COMMAND...: a stage of tests, run in the background once one of
 # the two slots is free and the stages of tests queued before it have
-# started. The slot's
+# started; the second slot is the builds' until they are done. The slot's
 # lock (on descriptor 9) is not handed to the command, whose wineserver may
 # outlive it.
 queued=0
@@ -123,7 +123,11 @@ run_builds() {
   tests package-tests package_tests
   stage reproduce tools/reproduce.sh
 }
+# A process of its own holds the tests' second slot until the builds are
+# done: one that the builds started would keep it as long as it ran.
 builds() {
+  (flock 7 && touch "$logs/slot2.held" && while [ ! -e "$logs/builds.done" ]; do sleep 1; done) 7>>"$logs/slot2.lock" &
+  while [ ! -e "$logs/slot2.held" ]; do sleep 0.1; done
   run_builds || true
   touch "$logs/builds.done"
   wait # for the tests that they started
