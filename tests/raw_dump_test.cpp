@@ -100,3 +100,24 @@ TEST(RawDump, QuotingRules) {
         }
     }
 }
+
+TEST(RawDump, FormChosenByItsName) {
+    // What SYMTEXT_CPU asks for is taken when the processor runs it; an
+    // unknown name, an empty one, none at all, and a form the processor
+    // lacks all give the fastest form that runs here. Every form gives the
+    // same bytes, so no dump shows a wrong choice: only this does.
+    CpuForm fastest = CpuForm::portable;
+    for (CpuForm form : {CpuForm::ssse3, CpuForm::avx2}) {
+        if (cpuFormRuns(form)) {
+            fastest = form;
+        }
+    }
+    EXPECT_EQ(cpuFormFor(nullptr), fastest);
+    EXPECT_EQ(cpuFormFor(""), fastest);
+    EXPECT_EQ(cpuFormFor("avx512"), fastest);
+    EXPECT_EQ(cpuFormFor("AVX2"), fastest); // names are lowercase
+    for (CpuForm form : kCpuForms) {
+        EXPECT_EQ(cpuFormFor(cpuFormName(form)), cpuFormRuns(form) ? form : fastest) << cpuFormName(form);
+    }
+    EXPECT_TRUE(cpuFormRuns(CpuForm::portable));
+}
