@@ -39,6 +39,10 @@ REFERENCE = None
 EXAMPLES = None
 CONSTANTS = {}  # set by read_constants: the program's buffer sizes and the dump's bound, from the build
 EMULATOR = shlex.split(os.environ.get("SYMTEXT_EMULATOR", ""))
+# How long one run of symtext may take before it counts as hung. Under an
+# emulator the runs over 4 GiB take a minute or two alone, and longer while
+# the test command builds beside them.
+RUN_LIMIT = 600 if EMULATOR else 120
 SANITIZED = os.environ.get("SYMTEXT_SANITIZED") == "1"  # the sanitizer build, slow on long runs
 NO_LOCKS = os.environ.get("SYMTEXT_NO_LOCKS")  # a library that makes every flock fail, where it is built
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -110,7 +114,7 @@ class SymtextCase(unittest.TestCase):
             args = ("in.sym",) + args
         # Wine decodes the arguments, and the names they give, by the locale.
         env = dict(os.environ, LC_ALL="C.UTF-8")
-        proc = subprocess.run(self.command(*args), cwd=self.dir, env=env, capture_output=True, timeout=120)
+        proc = subprocess.run(self.command(*args), cwd=self.dir, env=env, capture_output=True, timeout=RUN_LIMIT)
         stdout, stderr = proc.stdout, proc.stderr
         if SYMTEXT.lower().endswith(".exe"):
             # The Windows console streams are text streams: their line ends
@@ -195,7 +199,7 @@ class CommandLine(SymtextCase):
         main, terminal = pty.openpty()
         env = dict(os.environ, LC_ALL="C.UTF-8")
         proc = subprocess.run(self.command("absent_données_符号_σύμβολα.sym"), cwd=self.dir,
-                              env=env, stdin=terminal, stdout=terminal, stderr=terminal, timeout=120)
+                              env=env, stdin=terminal, stdout=terminal, stderr=terminal, timeout=RUN_LIMIT)
         os.close(terminal)
         shown = b""
         while True:
@@ -819,7 +823,7 @@ class FailingAndShortRuns(SymtextCase):
         if case.no_locks:
             env = dict(os.environ, LD_PRELOAD=NO_LOCKS)
         holder = self.hold_dump_file() if case.held else None
-        proc = subprocess.run(command, cwd=self.dir, preexec_fn=preexec, env=env, timeout=120, **streams)
+        proc = subprocess.run(command, cwd=self.dir, preexec_fn=preexec, env=env, timeout=RUN_LIMIT, **streams)
         if holder is not None:
             self.release_dump_file(holder, case.holder_end)
         for fd in opened:
@@ -875,7 +879,7 @@ class FailingAndShortRuns(SymtextCase):
         except BrokenPipeError:  # a run that stops reads no more
             pass
         feed.close()
-        _, stderr = holder.communicate(timeout=120)
+        _, stderr = holder.communicate(timeout=RUN_LIMIT)
         self.assertEqual((holder.returncode, stderr.replace(b"\r\n", b"\n")), end)
 
     def test_another_program_meanwhile(self):
@@ -942,7 +946,7 @@ class FailingAndShortRuns(SymtextCase):
                     status=$?
                     cp OutPut.txt ../dump.txt && exit $status"""
         proc = subprocess.run(["unshare", "-rm", "sh", "-c", script, "sh"] + self.command(), cwd=self.dir,
-                              capture_output=True, timeout=120)
+                              capture_output=True, timeout=RUN_LIMIT)
         if proc.returncode == 99:
             self.skipTest("two new tmpfs mounts do not number their first files alike here")
         self.assertEqual((proc.returncode, proc.stdout, proc.stderr), (0, b"1 ", b""))
@@ -1106,7 +1110,7 @@ def use_reference(path):
     """Takes path as the reference tool, and the program's constants from it."""
     global REFERENCE
     REFERENCE = os.path.abspath(path)
-    constants = subprocess.run(EMULATOR + [REFERENCE, "constants"], capture_output=True, check=True, timeout=120)
+    constants = subprocess.run(EMULATOR + [REFERENCE, "constants"], capture_output=True, check=True, timeout=RUN_LIMIT)
     for line in constants.stdout.decode().splitlines():
         key, value = line.split()
         CONSTANTS[key] = int(value)
