@@ -8,6 +8,14 @@
 
 namespace {
 
+// A counted name read and put in a reservation of its own, as a dumper puts
+// it inside its line.
+void dumpCountedName(DumpState &state, std::int32_t &count) {
+    CountedName name = readCountedName(state, count);
+    char *out = reserveOutput(state, countedNameRoom(name.size));
+    commitOutput(state, putCountedName(out, name));
+}
+
 // A counted name of n characters that differ from their neighbours and take
 // every byte value but the line feed (NUL, CR, 0x80 and up among them, which
 // are written as they are), its pad bytes 0x0F, 0x1F and 0x2F, and the text

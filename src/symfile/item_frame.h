@@ -50,10 +50,10 @@ inline void noteItemReadPast(DumpState &state, std::size_t itemEnd) {
     }
 }
 
-// Reads one counted name (count byte, characters, pad to a multiple of four)
-// and writes it as [n]"chars" with any pad bytes in hex after two tabs. The
-// whole name is charged to count. Characters past the end of the file are
-// the byte 0xFF, written as it stands like any other.
+// A counted name: count byte, characters, pad to a multiple of four, which
+// putCountedName writes as [n]"chars" with any pad bytes in hex after two
+// tabs. Characters past the end of the file are the byte 0xFF, written as it
+// stands like any other.
 //
 // The dumpers read the name first and put it in the one reservation of its
 // line, with the words and literals around it: 1.0 % fewer instructions on
@@ -64,9 +64,10 @@ struct CountedName {
     std::uint8_t size;
     std::uint8_t pad;
 };
-// The count is looked at where it lies and the whole name taken in one read,
-// which moves the input once: 1.1 % fewer instructions on the standard mix,
-// 0.7 % on the dense one, than reading the count first.
+// Reads the name and charges all of it to count. The count is looked at
+// where it lies and the whole name taken in one read, which moves the input
+// once: 1.1 % fewer instructions on the standard mix, 0.7 % on the dense
+// one, than reading the count first.
 inline CountedName readCountedName(DumpState &state, std::int32_t &count) {
     const InputStream &in = state.input;
     SYMTEXT_CHECK(in.pos < in.limit);
@@ -79,11 +80,6 @@ inline CountedName readCountedName(DumpState &state, std::int32_t &count) {
 }
 inline char *putCountedName(char *out, const CountedName &name) {
     return putCountedName(out, name.chars, name.size, name.pad);
-}
-inline void dumpCountedName(DumpState &state, std::int32_t &count) {
-    CountedName name = readCountedName(state, count);
-    char *out = reserveOutput(state, countedNameRoom(name.size));
-    commitOutput(state, putCountedName(out, name));
 }
 
 // Writes the item's unexplained bytes after "\t?? pad ?? " in hex. Nothing is
