@@ -21,32 +21,29 @@ namespace {
 
 // The dumper of every kind up to the highest in the table of decoded kinds,
 // and the most text its body writes; every kind not in the table is dumped
-// raw.
-struct KindEntry {
-    DumpFunction dump;
-    std::size_t longestText;
-};
+// raw, by the item loop itself, and has no dumper here. The dumpers lie
+// apart from the figures, which only the checked build reads.
 struct KindDumpers {
-    KindEntry byKind[kHighestDecodedKind + 1];
+    DumpFunction dump[kHighestDecodedKind + 1];
+    std::size_t longestText[kHighestDecodedKind + 1];
 };
 constexpr KindDumpers makeKindDumpers() {
     KindDumpers table{};
-    for (KindEntry &entry : table.byKind) {
-        entry = {dumpRawItem, kLongestRawText};
+    for (std::size_t &longest : table.longestText) {
+        longest = kLongestRawText;
     }
     for (const DecodedKind &kind : kDecodedKinds) {
-        table.byKind[kind.number] = {kind.dump, kind.longestText};
+        table.dump[kind.number] = kind.dump;
+        table.longestText[kind.number] = kind.longestText;
     }
     return table;
 }
 constexpr KindDumpers kKindDumpers = makeKindDumpers();
-// Kind 0 is dumped raw like every kind past the table, which kindEntry sends
+// Kind 0 is dumped raw like every kind past the table, which kindIndex sends
 // to its entry, so the choice of index needs no branch.
-static_assert(kKindDumpers.byKind[0].dump == dumpRawItem, "kind 0 is dumped raw");
+static_assert(kKindDumpers.dump[0] == nullptr, "kind 0 is dumped raw");
 
-const KindEntry &kindEntry(std::uint16_t kind) {
-    return kKindDumpers.byKind[kind <= kHighestDecodedKind ? kind : 0];
-}
+std::size_t kindIndex(std::uint16_t kind) { return kind <= kHighestDecodedKind ? kind : 0; }
 
 // The header line's text for the length, ": (%d) [", for every length below
 // 1000, in a block of 16 bytes with its size in the last, so that one fixed
@@ -124,11 +121,18 @@ void dumpItems(DumpState &state) {
         holdConsole(state);
         // The checked build holds the item's text to what its kind's row
         // says it writes at most.
-        narrowOutputHold(state, kHeaderLineRoom + kindEntry(state.kind).longestText + kLineEndSize);
+        narrowOutputHold(state,
+                         kHeaderLineRoom + kKindDumpers.longestText[kindIndex(state.kind)] + kLineEndSize);
         state.itemStart = start;
         state.remaining = length;
         writeHeaderLine(state, shownItemOffset(start), length);
-        kindEntry(state.kind).dump(state); // which ends the line
+        // The dumper ends the line.
+        DumpFunction dump = kKindDumpers.dump[kindIndex(state.kind)];
+        if (dump == nullptr) {
+            dumpRawItem(state);
+        } else {
+            dump(state);
+        }
         // The raw and the fixed bodies end where their reads end; the frame
         // of the others has looked at its own end already.
         noteItemReadPast(state, in.pos);

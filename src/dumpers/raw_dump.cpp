@@ -85,25 +85,6 @@ inline char *putRawByte(char *p, unsigned char b, unsigned &row) {
     return p + (entry >> 32);
 }
 
-// The portable form: four bytes to a turn, without a branch per byte, as the
-// bytes of a turn depend on each other only through the write position.
-// Against one byte a turn, 11 % fewer instructions on the standard benchmark
-// mix, 8.1 % on the dense one; against a branch per byte instead of the
-// tables, 47 % and 36 % (callgrind, 6 MiB of each).
-char *putRawBody(char *p, const unsigned char *data, std::size_t size) {
-    unsigned row = 0; // the body starts outside a quoted run
-    std::size_t i = 0;
-    for (; i + 4 <= size; i += 4) {
-        for (std::size_t k = 0; k < 4; ++k) {
-            p = putRawByte(p, data[i + k], row);
-        }
-    }
-    for (; i < size; ++i) {
-        p = putRawByte(p, data[i], row);
-    }
-    return p;
-}
-
 #if defined(SYMTEXT_X86_FORMS)
 // The vector forms, on x86-64 alone: against the portable form, the SSSE3
 // one takes 19 % fewer instructions on the standard benchmark mix and 10 %
@@ -211,9 +192,6 @@ constexpr LastBlockTable makeLastBlockTable() {
 }
 constexpr LastBlockTable kLastBlock = makeLastBlockTable();
 
-#define SYMTEXT_SSSE3 __attribute__((target("ssse3")))
-#define SYMTEXT_AVX2 __attribute__((target("avx2,bmi2")))
-
 // The vectors every block uses, loaded whole from here: GCC builds each of
 // them from an immediate by two or three instructions at every call, and the
 // forms are called once a body. One load each takes 2.0 % fewer instructions
@@ -300,27 +278,6 @@ SYMTEXT_SSSE3 inline char *putLastBlock16(char *p, const unsigned char *data, st
         p = putText(p, texts.group[k], groupEntry(shiftedStates, k).size[counts[k]]);
     }
     return p;
-}
-
-// The SSSE3 form: 16 bytes a step.
-SYMTEXT_SSSE3 char *putRawBodySsse3(char *p, const unsigned char *data, std::size_t size) {
-    const BlockConstants &c = blockConstants();
-    std::uint64_t open = 0;
-    std::size_t i = 0;
-    for (; i + 16 <= size; i += 16) {
-        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
-        std::uint64_t states = std::uint64_t{printableBits(x, c)} << 1 | open;
-        open = states >> 16;
-        if (states == 0x1FFFF) {
-            p = putText(p, x, 16);
-            continue;
-        }
-        GroupTexts texts = groupTexts(x, states << kGroupStateBits, c);
-        for (unsigned k = 0; k < 4; ++k) {
-            p = putText(p, texts.group[k], groupEntry(states << kGroupStateBits, k).size[4]);
-        }
-    }
-    return putLastBlock16(p, data + i, size - i, open, c);
 }
 
 // The texts of the eight groups of a block of 32. The shuffles of AVX2 work
@@ -411,6 +368,51 @@ __attribute__((noinline)) SYMTEXT_AVX2 char *putLongRawBodyAvx2(char *p, const u
     return putLastBlockAvx2(p, data + i, size - i, open, c);
 }
 
+#endif // SYMTEXT_X86_FORMS
+
+} // namespace
+
+// The portable form: four bytes to a turn, without a branch per byte, as the
+// bytes of a turn depend on each other only through the write position.
+// Against one byte a turn, 11 % fewer instructions on the standard benchmark
+// mix, 8.1 % on the dense one; against a branch per byte instead of the
+// tables, 47 % and 36 % (callgrind, 6 MiB of each).
+char *putRawBody(char *p, const unsigned char *data, std::size_t size) {
+    unsigned row = 0; // the body starts outside a quoted run
+    std::size_t i = 0;
+    for (; i + 4 <= size; i += 4) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            p = putRawByte(p, data[i + k], row);
+        }
+    }
+    for (; i < size; ++i) {
+        p = putRawByte(p, data[i], row);
+    }
+    return p;
+}
+
+#if defined(SYMTEXT_X86_FORMS)
+// The SSSE3 form: 16 bytes a step.
+SYMTEXT_SSSE3 char *putRawBodySsse3(char *p, const unsigned char *data, std::size_t size) {
+    const BlockConstants &c = blockConstants();
+    std::uint64_t open = 0;
+    std::size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        std::uint64_t states = std::uint64_t{printableBits(x, c)} << 1 | open;
+        open = states >> 16;
+        if (states == 0x1FFFF) {
+            p = putText(p, x, 16);
+            continue;
+        }
+        GroupTexts texts = groupTexts(x, states << kGroupStateBits, c);
+        for (unsigned k = 0; k < 4; ++k) {
+            p = putText(p, texts.group[k], groupEntry(states << kGroupStateBits, k).size[4]);
+        }
+    }
+    return putLastBlock16(p, data + i, size - i, open, c);
+}
+
 // The AVX2 form: 32 bytes a step.
 SYMTEXT_AVX2 char *putRawBodyAvx2(char *p, const unsigned char *data, std::size_t size) {
     if (size >= 32) {
@@ -418,39 +420,7 @@ SYMTEXT_AVX2 char *putRawBodyAvx2(char *p, const unsigned char *data, std::size_
     }
     return putLastBlockAvx2(p, data, size, 0, blockConstants());
 }
-
-#endif // SYMTEXT_X86_FORMS
-
-} // namespace
-
-void dumpRawItem(DumpState &state) {
-    writeKindToConsole(state, state.kind);
-    if (state.remaining < 4) {
-        // The next header is read right after this one, whatever the length.
-        char *out = reserveOutput(state, kShortItemMarkRoom + kLineEndSize);
-        commitOutput(state, putLineEnd(putLiteral(out, "?????")));
-        return;
-    }
-    auto size = static_cast<std::size_t>(state.remaining) - 4;
-    state.remaining = 0;
-    const unsigned char *data = readBytes(state, size);
-    char *out = reserveOutput(state, rawBodyRoom(size) + kLineEndSize);
-    char *end;
-    switch (state.cpuForm) {
-#if defined(SYMTEXT_X86_FORMS)
-    case CpuForm::avx2:
-        end = putRawBodyAvx2(out, data, size);
-        break;
-    case CpuForm::ssse3:
-        end = putRawBodySsse3(out, data, size);
-        break;
 #endif
-    default:
-        end = putRawBody(out, data, size);
-        break;
-    }
-    commitOutput(state, putLineEnd(end));
-}
 
 bool cpuFormRuns(CpuForm form) {
     switch (form) {
