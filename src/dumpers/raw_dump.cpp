@@ -335,12 +335,41 @@ SYMTEXT_AVX2 inline char *putLastBlockAvx2(char *p, const unsigned char *data, s
     return p;
 }
 
-// The AVX2 form for bodies of 32 bytes or more. It is kept out of line so
-// that only its path saves the registers its loop needs: the shorter bodies,
+// A block of 32 body bytes, whose states (printable bits above the run's
+// open bit) are given.
+SYMTEXT_AVX2 inline char *putBlock32(char *p, __m256i x, std::uint64_t states, const BlockConstants &c) {
+    GroupTexts32 texts = groupTexts32(x, states << kGroupStateBits, c);
+    for (unsigned k = 0; k < 4; ++k) {
+        p = putText(p, _mm256_castsi256_si128(texts.group[k]),
+                    groupEntry(states << kGroupStateBits, k).size[4]);
+    }
+    for (unsigned k = 0; k < 4; ++k) {
+        p = putText(p, _mm256_extracti128_si256(texts.group[k], 1),
+                    groupEntry(states << kGroupStateBits, k + 4).size[4]);
+    }
+    return p;
+}
+
+// The AVX2 form keeps the bodies of 32 bytes or more out of line, so that
+// only their paths save the registers their blocks need: the shorter bodies,
 // most of them on the dense benchmark mix, take their one block without a
 // frame. 1.6 % fewer instructions on the dense mix, 0.1 % more on the
 // standard one (callgrind, 6 MiB of each); the same split costs the SSSE3
 // form 0.1 % on both, so it has none.
+//
+// Bodies of 32 to 63 bytes, the rest of the dense mix's, are one block and
+// the last, without the loop: 1.8 % fewer instructions on the dense mix,
+// 0.1 % on the standard one, than the loop.
+__attribute__((noinline)) SYMTEXT_AVX2 char *putTwoBlocksAvx2(char *p, const unsigned char *data,
+                                                              std::size_t size) {
+    const BlockConstants &c = blockConstants();
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data));
+    std::uint64_t states = std::uint64_t{printableBits32(x, c)} << 1;
+    p = putBlock32(p, x, states, c);
+    return putLastBlockAvx2(p, data + 32, size - 32, states >> 32, c);
+}
+
+// Bodies of 64 bytes or more.
 __attribute__((noinline)) SYMTEXT_AVX2 char *putLongRawBodyAvx2(char *p, const unsigned char *data,
                                                                 std::size_t size) {
     const BlockConstants &c = blockConstants();
@@ -355,15 +384,7 @@ __attribute__((noinline)) SYMTEXT_AVX2 char *putLongRawBodyAvx2(char *p, const u
             p += 32;
             continue;
         }
-        GroupTexts32 texts = groupTexts32(x, states << kGroupStateBits, c);
-        for (unsigned k = 0; k < 4; ++k) {
-            p = putText(p, _mm256_castsi256_si128(texts.group[k]),
-                        groupEntry(states << kGroupStateBits, k).size[4]);
-        }
-        for (unsigned k = 0; k < 4; ++k) {
-            p = putText(p, _mm256_extracti128_si256(texts.group[k], 1),
-                        groupEntry(states << kGroupStateBits, k + 4).size[4]);
-        }
+        p = putBlock32(p, x, states, c);
     }
     return putLastBlockAvx2(p, data + i, size - i, open, c);
 }
@@ -415,10 +436,13 @@ SYMTEXT_SSSE3 char *putRawBodySsse3(char *p, const unsigned char *data, std::siz
 
 // The AVX2 form: 32 bytes a step.
 SYMTEXT_AVX2 char *putRawBodyAvx2(char *p, const unsigned char *data, std::size_t size) {
-    if (size >= 32) {
-        return putLongRawBodyAvx2(p, data, size);
+    if (size < 32) {
+        return putLastBlockAvx2(p, data, size, 0, blockConstants());
     }
-    return putLastBlockAvx2(p, data, size, 0, blockConstants());
+    if (size < 64) {
+        return putTwoBlocksAvx2(p, data, size);
+    }
+    return putLongRawBodyAvx2(p, data, size);
 }
 #endif
 
