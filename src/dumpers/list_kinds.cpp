@@ -42,9 +42,8 @@ void dumpKind6(DumpState &state) {
 void dumpKind11(DumpState &state) {
     std::size_t itemEnd = openItemFrame<decodedKind(11).shortest>(state);
     const unsigned char *words = readBytes(state, 12);
-    std::uint32_t w1 = be32At(words);
     std::uint32_t m = be32At(words + 4);
-    HexWordPair first = hexWordPair(w1, m);
+    HexWordPair first = hexWordPair(be32At(words), m);
     std::uint32_t w3 = be32At(words + 8);
     state.remaining -= 16;
     char *out = reserveOutput(state, kKind11HeadRoom);

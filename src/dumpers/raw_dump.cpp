@@ -7,10 +7,7 @@
 #include <immintrin.h>
 #endif
 
-#include "streams/console.h"
-#include "streams/dump_writer.h"
 #include "symfile/item_frame.h"
-#include "symfile/readers.h"
 #include "text/line_text.h"
 #include "text/number_text.h"
 
