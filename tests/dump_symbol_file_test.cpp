@@ -83,6 +83,31 @@ TEST(SameDump, ItemsThatReadAndWriteTheMost) {
     }
 }
 
+TEST(SameDump, RunsOfTheLongestHeldItems) {
+    // Runs of items of kHeldItemLength bytes, the longest dumped without
+    // holds of their own, and of 12 bytes more, which each need theirs. Each
+    // reads as far past its end as such an item can: its last entry starts 4
+    // bytes before its end and takes its name's count, 255, from the next
+    // item's M. The runs end at every window's end.
+    for (std::size_t length : {kHeldItemLength, kHeldItemLength + 12}) {
+        std::string entries;
+        while (12 + entries.size() + 12 <= length) {
+            entries += be32(1) + be32(2) + std::string(4, '\0'); // E1, E2, an empty name
+        }
+        std::string item = be16(static_cast<std::uint16_t>(length)) + be16(6) + // length, kind
+                           be32(0xFF000000 + static_cast<std::uint32_t>(entries.size() / 12 + 1)) + // M
+                           be32(0) + entries + // W2, then the entries
+                           be32(3);            // the last entry's E1; its E2 and name lie in the next item
+        ASSERT_EQ(item.size(), length);
+        std::string input;
+        for (int i = 0; i < 1200; ++i) {
+            input += item;
+        }
+        EXPECT_TRUE(sameAsReference(input, {kShippedSizes, kLeastSizes, smallSizes(1), smallSizes(2)}))
+            << "items of " << length << " bytes";
+    }
+}
+
 TEST(ItemLoop, OffsetsPastThirtyOneAndThirtyTwoBits) {
     // The same three items laid from a start just below 2^31 and just below
     // 2^32. The second, a kind-5 item of 8 bytes, takes its name from the

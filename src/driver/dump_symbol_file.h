@@ -22,6 +22,10 @@ constexpr std::size_t kHeaderLineRoom =
 // kind, and its line end.
 constexpr std::size_t kLongestItemText = kHeaderLineRoom + kLongestBodyText + kLineEndSize;
 
+// Items of at most this many bytes are dumped in runs that the holds of the
+// first make room for (see the item loop).
+constexpr std::size_t kHeldItemLength = 256;
+
 // The least of each buffer a run may use: a window that holds the furthest
 // one item reads, a dump buffer for the longest text one item writes, a
 // console buffer for a few kinds.

@@ -36,10 +36,10 @@ struct DecodedKind {
     // A shorter item ends the run (abortItem). Kind 7 takes this length and
     // no other.
     std::int32_t shortest;
-    // The most its body writes, whatever the item's bytes, with the room of
-    // its last reservation: no more than this lies between the header line
-    // and the line end.
-    std::size_t longestText;
+    // The most the body of an item of the given length writes, whatever the
+    // item's bytes, with the room of its last reservation: no more than this
+    // lies between the header line and the line end.
+    std::size_t (*longestText)(std::size_t length);
 };
 
 // Inline, so that it is laid out only where it is used: GCC without the
@@ -47,11 +47,9 @@ struct DecodedKind {
 // addresses of the dumpers, and the tests' generator, which reads only the
 // numbers, links none of them.
 inline constexpr DecodedKind kDecodedKinds[] = {
-    {4, dumpKind4, 16, kKind4WordsRoom + kLongestNameAndTrailingText},
-    {5, dumpKind5, 8, kKind5WordsRoom + kLongestNameAndTrailingText},
-    {6, dumpKind6, 12, kLongestKind6Text},
-    {7, dumpKind7, 24, kKind7WordsRoom},
-    {11, dumpKind11, 20, kLongestKind11Text},
+    {4, dumpKind4, 16, longestKind4Text},    {5, dumpKind5, 8, longestKind5Text},
+    {6, dumpKind6, 12, longestKind6Text},    {7, dumpKind7, 24, longestKind7Text},
+    {11, dumpKind11, 20, longestKind11Text},
 };
 
 // The row of a kind in the table, for its dumper.
@@ -72,12 +70,14 @@ constexpr std::uint16_t highestDecodedKind() {
 }
 constexpr std::uint16_t kHighestDecodedKind = highestDecodedKind();
 
-// The most text any item's body writes, raw or decoded.
-constexpr std::size_t longestBodyText() {
-    std::size_t longest = kLongestRawText;
+// The most text the body of an item of the given length writes, raw or
+// decoded, whatever its kind.
+constexpr std::size_t longestBodyText(std::size_t length) {
+    std::size_t longest = longestRawText(length);
     for (const DecodedKind &kind : kDecodedKinds) {
-        longest = kind.longestText > longest ? kind.longestText : longest;
+        std::size_t text = kind.longestText(length);
+        longest = text > longest ? text : longest;
     }
     return longest;
 }
-constexpr std::size_t kLongestBodyText = longestBodyText();
+constexpr std::size_t kLongestBodyText = longestBodyText(kLongestItem);

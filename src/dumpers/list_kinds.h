@@ -16,15 +16,18 @@ constexpr std::size_t kKind6EntryRoom = textRoom("\t+", kHex8Room, " (", kHex8Ro
 constexpr std::size_t kKind6EmptyEntryText =
     kKind6EntryRoom + textRoom("[ 0]\"") + kNameCloseRoom + kLineEndSize;
 
-// The longest text of a kind-6 body. Per byte, an entry with an empty name
-// writes the most: 38 characters for 12 bytes, against 2 a byte for longer
-// names and trailing bytes. So the longest body is the two words, such
-// entries in all the 65,523 bytes after them but the last few, and a last
-// entry that starts there with a name of 255 line feeds, taken with its
-// reservation's slack.
-constexpr std::size_t kLongestKind6Text = kKind6HeadRoom +
-                                          (kLongestItem - kItemHeaderSize - 8) / 12 * kKind6EmptyEntryText +
-                                          kKind6EntryRoom + countedNameRoom(255) + kLineEndSize;
+// The longest text of the body of a kind-6 item of the given length. Per
+// byte, an entry with an empty name writes the most: 38 characters for 12
+// bytes, against 2 a byte for longer names and trailing bytes. So the
+// longest body is the two words, such entries in all the bytes after them
+// but the last few, and a last entry that starts there with a name of 255
+// line feeds, taken with its reservation's slack.
+constexpr std::size_t longestKind6Text(std::size_t length) {
+    constexpr std::size_t kWords = 8;
+    std::size_t entryBytes = bodyBytes(length) > kWords ? bodyBytes(length) - kWords : 0;
+    return kKind6HeadRoom + entryBytes / 12 * kKind6EmptyEntryText + kKind6EntryRoom + countedNameRoom(255) +
+           kLineEndSize;
+}
 
 // The room of kind 11's words, and what starts each of its names: a line of
 // its own after two tabs.
@@ -32,14 +35,18 @@ constexpr std::size_t kKind11HeadRoom = textRoom("\t", kHex8Room, " #", kHex8Roo
 constexpr char kKind11NameBreak[] = {kLineEnd[0], kLineEnd[1], '\t', '\t', '\0'};
 static_assert(sizeof kKind11NameBreak == sizeof kLineEnd + 2, "the line end is two characters");
 
-// The longest text of a kind-11 body, the longest of any kind. Per byte,
-// nothing writes more than an empty name in its list: 4 bytes (a count of 0,
-// three pad bytes) give 18 characters; a raw body gives at most kRawByteRoom
-// a byte, a kind-6 entry 38 for its 12 bytes at the least, trailing bytes 2.
-// So the longest body is three words, empty names in all but the last 3 of
-// the 65,519 bytes after them, and a last name of 255 line feeds (CR LF each)
-// that starts there, taken with its reservation's slack.
+// The longest text of the body of a kind-11 item of the given length, the
+// longest of any kind. Per byte, nothing writes more than an empty name in
+// its list: 4 bytes (a count of 0, three pad bytes) give 18 characters; a
+// raw body gives at most kRawByteRoom a byte, a kind-6 entry 38 for its 12
+// bytes at the least, trailing bytes 2. So the longest body is three words,
+// empty names in all but the last 3 of the bytes after them, and a last name
+// of 255 line feeds (CR LF each) that starts there, taken with its
+// reservation's slack.
 constexpr std::size_t kEmptyNameText = textRoom(kKind11NameBreak, "[ 0]\"") + kNameCloseRoom;
-constexpr std::size_t kLongestKind11Text = kKind11HeadRoom +
-                                           (kLongestItem - kItemHeaderSize - 12) / 4 * kEmptyNameText +
-                                           textRoom(kKind11NameBreak) + countedNameRoom(255);
+constexpr std::size_t longestKind11Text(std::size_t length) {
+    constexpr std::size_t kWords = 12;
+    std::size_t nameBytes = bodyBytes(length) > kWords ? bodyBytes(length) - kWords : 0;
+    return kKind11HeadRoom + nameBytes / 4 * kEmptyNameText + textRoom(kKind11NameBreak) +
+           countedNameRoom(255);
+}

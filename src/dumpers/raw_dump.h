@@ -29,11 +29,11 @@ constexpr std::size_t kRawBlockSlack = 16;
 // The room the text of a body of size bytes takes in its reservation.
 constexpr std::size_t rawBodyRoom(std::size_t size) { return size * kRawByteRoom + kRawBlockSlack; }
 
-// The most text a raw body writes: the bytes of the longest item, or the
-// mark of an item shorter than its header.
+// The most text the raw body of an item of the given length writes: its
+// bytes, or the mark of an item shorter than its header.
 constexpr std::size_t kShortItemMarkRoom = textRoom("?????");
-constexpr std::size_t kLongestRawText = rawBodyRoom(kLongestItem - kItemHeaderSize);
-static_assert(kLongestRawText > kShortItemMarkRoom, "the mark of a short item is the shorter");
+constexpr std::size_t longestRawText(std::size_t length) { return rawBodyRoom(bodyBytes(length)); }
+static_assert(longestRawText(0) > kShortItemMarkRoom, "the mark of a short item is the shorter");
 
 // A body's text, size bytes from data, put at p, in each form: quoted runs
 // of printable bytes and two-digit hex for all others. Returns its end.

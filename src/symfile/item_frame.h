@@ -90,10 +90,17 @@ constexpr std::size_t trailingBytesRoom(std::size_t n) {
     return textRoom(kTrailingStart) + n * kHexByteRoom.size;
 }
 
-// The most text a counted name and the trailing bytes after it write in one
-// item, with the name's copy slack: a bound for the kinds that end so.
-constexpr std::size_t kLongestNameAndTrailingText =
-    countedNameRoom(255) + trailingBytesRoom(kLongestItem - kItemHeaderSize);
+// The bytes of an item of the given length after its header.
+constexpr std::size_t bodyBytes(std::size_t length) {
+    return length > kItemHeaderSize ? length - kItemHeaderSize : 0;
+}
+
+// The most text a counted name and the trailing bytes after it write in an
+// item of the given length, with the name's copy slack: a bound for the
+// kinds that end so.
+constexpr std::size_t longestNameAndTrailingText(std::size_t length) {
+    return countedNameRoom(255) + trailingBytesRoom(bodyBytes(length));
+}
 
 // Ends the run on an item whose length its kind cannot have: "?????" and
 // exit status 1, after everything written so far has reached its file.
