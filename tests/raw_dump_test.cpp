@@ -13,7 +13,7 @@ namespace {
 // vector forms load with its last block but must not write.
 std::string rawText(const std::string &body, CpuForm form) {
     StatePtr s = stateOver(body + std::string(40, 'z'));
-    s->cpuForm = form;
+    s->putRawBody = rawBodyForm(form);
     s->kind = 1;
     s->remaining = static_cast<std::int32_t>(body.size() + 4);
     dumpRawItem(*s);
@@ -120,4 +120,11 @@ TEST(RawDump, FormChosenByItsName) {
         EXPECT_EQ(cpuFormFor(cpuFormName(form)), cpuFormRuns(form) ? form : fastest) << cpuFormName(form);
     }
     EXPECT_TRUE(cpuFormRuns(CpuForm::portable));
+    // Each form's own function puts its bodies, or a processor would run
+    // instructions it lacks.
+    EXPECT_EQ(rawBodyForm(CpuForm::portable), putRawBody);
+#if defined(SYMTEXT_X86_FORMS)
+    EXPECT_EQ(rawBodyForm(CpuForm::ssse3), putRawBodySsse3);
+    EXPECT_EQ(rawBodyForm(CpuForm::avx2), putRawBodyAvx2);
+#endif
 }

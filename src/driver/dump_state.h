@@ -75,16 +75,20 @@ constexpr std::size_t kOddItemNoteRoom = 128;
 // the run takes only where the processor has them (see cpuFormFor).
 enum class CpuForm : unsigned char { portable, ssse3, avx2 };
 
+// Puts the text of a raw body of size bytes from data at p, in one of the
+// forms, and returns its end (see rawBodyForm).
+using RawBodyPut = char *(*)(char *p, const unsigned char *data, std::size_t size);
+
 // Every field but the buffers' bytes starts as a new run needs it: startRun
 // makes the state anew and sets what it takes from its caller.
 struct DumpState {
     InputStream input;
     OutputBuffer output;
     ConsoleBuffer console;
-    std::int64_t itemStart = 0; // offset of the current item's first byte
-    std::int32_t remaining = 0; // bytes of the current item not yet accounted for
-    std::uint16_t kind = 0;     // kind of the current item
-    CpuForm cpuForm = CpuForm::portable;
+    std::int64_t itemStart = 0;      // offset of the current item's first byte
+    std::int32_t remaining = 0;      // bytes of the current item not yet accounted for
+    std::uint16_t kind = 0;          // kind of the current item
+    RawBodyPut putRawBody = nullptr; // the raw bodies' form the run takes
     // The note on the first odd item, empty while there is none.
     char oddItemNote[kOddItemNoteRoom] = {};
 };

@@ -217,7 +217,7 @@ void startRun(DumpState &state, const BufferSizes &sizes) {
     in.capacity = sizes.input;
     out.capacity = sizes.output;
     console.capacity = sizes.console;
-    state.cpuForm = cpuFormFor(std::getenv("SYMTEXT_CPU"));
+    state.putRawBody = rawBodyForm(cpuFormFor(std::getenv("SYMTEXT_CPU")));
     // What lies past a buffer's capacity is never touched; the dump buffer
     // is open only where a text has reserved room.
     markInLimits(&state, sizeof state);

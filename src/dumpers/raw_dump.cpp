@@ -458,6 +458,19 @@ bool cpuFormRuns(CpuForm form) {
     }
 }
 
+RawBodyPut rawBodyForm(CpuForm form) {
+    switch (form) {
+#if defined(SYMTEXT_X86_FORMS)
+    case CpuForm::avx2:
+        return putRawBodyAvx2;
+    case CpuForm::ssse3:
+        return putRawBodySsse3;
+#endif
+    default:
+        return putRawBody;
+    }
+}
+
 const char *cpuFormName(CpuForm form) {
     switch (form) {
     case CpuForm::ssse3:

@@ -199,7 +199,7 @@ DumpResult runProgram(std::FILE *input, const BufferSizes &sizes, std::int64_t f
     }
     startRun(*state, sizes);
     if (form != nullptr) {
-        state->cpuForm = *form;
+        state->putRawBody = rawBodyForm(*form);
     }
     state->input.path = "input";
     state->input.file = input;
