@@ -47,9 +47,11 @@ struct DecodedKind {
 // addresses of the dumpers, and the tests' generator, which reads only the
 // numbers, links none of them.
 inline constexpr DecodedKind kDecodedKinds[] = {
-    {4, dumpKind4, 16, longestKind4Text},    {5, dumpKind5, 8, longestKind5Text},
-    {6, dumpKind6, 12, longestKind6Text},    {7, dumpKind7, 24, longestKind7Text},
-    {11, dumpKind11, 20, longestKind11Text},
+    {4, dumpKind4, 16, longestKind4Text},    // four words and a name
+    {5, dumpKind5, 8, longestKind5Text},     // a word and a name
+    {6, dumpKind6, 12, longestKind6Text},    // two words and a list of entries
+    {7, dumpKind7, 24, longestKind7Text},    // five words
+    {11, dumpKind11, 20, longestKind11Text}, // three words and a list of names
 };
 
 // The row of a kind in the table, for its dumper.
