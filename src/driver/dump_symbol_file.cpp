@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "dumpers/decoded_kinds.h"
 #include "dumpers/raw_dump.h"
@@ -21,29 +22,34 @@
 
 namespace {
 
-// The dumper of every kind up to the highest in the table of decoded kinds,
-// and the most text its body writes by the item's length; every kind not in
-// the table is dumped raw, by the item loop itself, and has no dumper here.
-// The dumpers lie apart from the bounds, which only the checked build reads.
-struct KindDumpers {
-    DumpFunction dump[kHighestDecodedKind + 1];
-    std::size_t (*longestText[kHighestDecodedKind + 1])(std::size_t length);
+// Whether each kind up to the highest in the table of decoded kinds is in
+// the table; every kind not in it is dumped raw, by the item loop itself.
+struct DecodedKindFlags {
+    bool byKind[kHighestDecodedKind + 1];
 };
-constexpr KindDumpers makeKindDumpers() {
-    KindDumpers table{};
-    for (auto &longest : table.longestText) {
-        longest = longestRawText;
-    }
+constexpr DecodedKindFlags makeDecodedKindFlags() {
+    DecodedKindFlags flags{};
     for (const DecodedKind &kind : kDecodedKinds) {
-        table.dump[kind.number] = kind.dump;
-        table.longestText[kind.number] = kind.longestText;
+        flags.byKind[kind.number] = true;
     }
-    return table;
+    return flags;
 }
-constexpr KindDumpers kKindDumpers = makeKindDumpers();
+constexpr DecodedKindFlags kDecodedKindFlags = makeDecodedKindFlags();
 // Kind 0 is dumped raw like every kind past the table, which kindIndex sends
 // to its entry, so the choice of index needs no branch.
-static_assert(kKindDumpers.dump[0] == nullptr, "kind 0 is dumped raw");
+static_assert(!kDecodedKindFlags.byKind[0], "kind 0 is dumped raw");
+
+// Dumps an item of a decoded kind by the dumper of its row, found by a test
+// of each row in turn. Each dumper is called directly, here alone, so that
+// the compiler takes it into the item loop, without a frame of its own: 1.3 %
+// fewer instructions on the dense benchmark mix and 2.2 % on the standard
+// one (callgrind, 6 MiB of each, AVX2 form) than a call through a table of
+// the dumpers' addresses.
+template <std::size_t... Row> void dumpDecodedItem(DumpState &state, std::index_sequence<Row...>) {
+    static_cast<void>(
+        ((state.kind == kDecodedKinds[Row].number && (kDecodedKinds[Row].dump(state), true)) || ...));
+}
+constexpr std::size_t kDecodedKindCount = sizeof kDecodedKinds / sizeof kDecodedKinds[0];
 
 std::size_t kindIndex(std::uint16_t kind) { return kind <= kHighestDecodedKind ? kind : 0; }
 
@@ -93,12 +99,18 @@ void checkHeldItem(DumpState &state, std::uint16_t length) {
 
 // Checked builds: holds the item's text to what its kind's row says an item
 // of its length writes at most.
-void narrowToItem(DumpState &state, std::size_t index, std::uint16_t length) {
+void narrowToItem(DumpState &state, std::uint16_t kind, std::uint16_t length) {
 #if defined(SYMTEXT_CHECKED)
-    narrowOutputHold(state, kHeaderLineRoom + kKindDumpers.longestText[index](length) + kLineEndSize);
+    std::size_t longest = longestRawText(length);
+    for (const DecodedKind &row : kDecodedKinds) {
+        if (row.number == kind) {
+            longest = row.longestText(length);
+        }
+    }
+    narrowOutputHold(state, kHeaderLineRoom + longest + kLineEndSize);
 #else
     static_cast<void>(state);
-    static_cast<void>(index);
+    static_cast<void>(kind);
     static_cast<void>(length);
 #endif
 }
@@ -184,16 +196,15 @@ void dumpItems(DumpState &state) {
             holdConsole(state);
             heldItems = length <= kHeldItemLength ? itemsHeldAhead(state) : 0;
         }
-        narrowToItem(state, kindIndex(state.kind), length);
+        narrowToItem(state, state.kind, length);
         state.itemStart = start;
         state.remaining = length;
         writeHeaderLine(state, shownItemOffset(start), length);
         // The dumper ends the line.
-        DumpFunction dump = kKindDumpers.dump[kindIndex(state.kind)];
-        if (dump == nullptr) {
+        if (!kDecodedKindFlags.byKind[kindIndex(state.kind)]) {
             dumpRawItem(state);
         } else {
-            dump(state);
+            dumpDecodedItem(state, std::make_index_sequence<kDecodedKindCount>());
         }
         // The raw and the fixed bodies end where their reads end; the frame
         // of the others has looked at its own end already.

@@ -458,18 +458,23 @@ bool cpuFormRuns(CpuForm form) {
     }
 }
 
-RawBodyPut rawBodyForm(CpuForm form) {
-    switch (form) {
+// Each form's function, in the order of CpuForm: a table of the functions
+// called through a pointer, which the package test finds to see that each
+// starts with a landing pad for the processor's control-flow checks.
+constexpr RawBodyPut kRawBodyForms[] = {
+    putRawBody,
 #if defined(SYMTEXT_X86_FORMS)
-    case CpuForm::avx2:
-        return putRawBodyAvx2;
-    case CpuForm::ssse3:
-        return putRawBodySsse3;
+    putRawBodySsse3,
+    putRawBodyAvx2,
+#else
+    putRawBody,
+    putRawBody,
 #endif
-    default:
-        return putRawBody;
-    }
-}
+};
+static_assert(sizeof kRawBodyForms / sizeof kRawBodyForms[0] == sizeof kCpuForms / sizeof kCpuForms[0],
+              "a function for every form");
+
+RawBodyPut rawBodyForm(CpuForm form) { return kRawBodyForms[static_cast<std::size_t>(form)]; }
 
 const char *cpuFormName(CpuForm form) {
     switch (form) {
