@@ -91,6 +91,9 @@ class DebianPackage(PackageCase):
     # The first instructions that mark a function as the target of an indirect
     # call, where the processor checks them: endbr64 (x86 CET).
     LANDING_PADS = [bytes.fromhex("f30f1efa")]
+    # The functions called through a pointer held in a table: the raw bodies'
+    # three forms.
+    POINTER_TARGETS = 3
 
     @classmethod
     def setUpClass(cls):
@@ -135,13 +138,13 @@ class DebianPackage(PackageCase):
         # a pointer, the raw bodies' forms, held in a table (the relocated
         # pointers of .data.rel.ro that lead into .text; the others lead to
         # texts), starts with a landing pad.
-        table_at, _, table_size = sections[".data.rel.ro"]
+        table_at, _, table_size = sections.get(".data.rel.ro", (0, 0, 0))
         text_at, text_offset, text_size = sections[".text"]
         targets = [int(m[2], 16) for m in re.finditer(r"^([0-9a-f]+) +\S+ +R_\w+_RELATIVE +([0-9a-f]+)$",
                                                        readelf("-r"), re.M)
                    if table_at <= int(m[1], 16) < table_at + table_size
                    and text_at <= int(m[2], 16) < text_at + text_size]
-        self.assertGreaterEqual(len(targets), 3)
+        self.assertEqual(len(targets), self.POINTER_TARGETS)
         code = read(self.program)
         for target in targets:
             start = target - text_at + text_offset
@@ -206,6 +209,9 @@ class ArmDebianPackage(DebianPackage):
     EMULATOR = ["qemu-aarch64"]  # with Debian's arm64 C library, which the package depends on
     # bti c, and paciasp, which is a landing pad too (ARM BTI), as little-endian words.
     LANDING_PADS = [bytes.fromhex("5f2403d5"), bytes.fromhex("3f2303d5")]
+    # The one raw-body form there is on arm64 is called directly: the program
+    # calls nothing of its own through a pointer.
+    POINTER_TARGETS = 0
 
 
 class WindowsZip(PackageCase):

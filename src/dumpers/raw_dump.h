@@ -63,7 +63,12 @@ inline void dumpRawItem(DumpState &state) {
     state.remaining = 0;
     const unsigned char *data = readBytes(state, size);
     char *out = reserveOutput(state, rawBodyRoom(size) + kLineEndSize);
-    commitOutput(state, putLineEnd(state.putRawBody(out, data, size)));
+#if defined(SYMTEXT_X86_FORMS)
+    char *end = state.putRawBody(out, data, size);
+#else
+    char *end = putRawBody(out, data, size); // the one form there is here
+#endif
+    commitOutput(state, putLineEnd(end));
 }
 
 // Every form, the portable one first.
