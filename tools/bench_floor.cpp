@@ -1,7 +1,7 @@
 // The benchmark's floor: the I/O a dump cannot do without. Reads the symbol
-// file in blocks of 512 KiB, as symtext's window takes it, and writes a new
-// file of the dump's exact size from one buffer of 512 KiB, as symtext's dump
-// buffer goes out, each block of output as its share of the input comes in.
+// file in blocks of 512 KiB and writes a new file of the dump's exact size
+// from one buffer of 512 KiB, the least symtext writes of its dump at a time,
+// each block of output as its share of the input comes in.
 // Built and run by tools/bench.py: bench_floor INPUT OUTPUT DUMP_SIZE.
 #include <fcntl.h>
 #include <unistd.h>

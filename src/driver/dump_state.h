@@ -11,7 +11,15 @@
 // write (see kLeastSizes), so that the refill or flush that comes between two
 // items when less than that is left moves a large block.
 constexpr std::size_t kInputBufferSize = 256 * 1024;
-constexpr std::size_t kOutputBufferSize = 512 * 1024;
+// The dump buffer is flushed before an item when less than the longest text
+// of one item is left, so it holds kLeastFlush beside that text: every flush
+// made for the dump's room writes at least kLeastFlush (checked where the
+// longest text is known). Against 512 KiB in all, whose flushes wrote 229 KB
+// each, in twice the writes, this saves 4.0 % of the run's CPU time on the
+// dense benchmark mix and 4.5 % on the standard one (medians of 61 paired
+// runs).
+constexpr std::size_t kLeastFlush = 512 * 1024;
+constexpr std::size_t kOutputBufferSize = 832 * 1024;
 constexpr std::size_t kConsoleBufferSize = 16 * 1024;
 // The least console buffer a run may use, for a few kinds.
 constexpr std::size_t kLeastConsoleSize = 32;

@@ -219,7 +219,7 @@ void startRun(DumpState &state, const BufferSizes &sizes) {
     SYMTEXT_CHECK(sizes.output >= kLeastSizes.output && sizes.output <= kOutputBufferSize);
     SYMTEXT_CHECK(sizes.console >= kLeastSizes.console && sizes.console <= kConsoleBufferSize);
     // Made anew in place: a fresh DumpState assigned would be built on the
-    // stack, the buffers' 800 KiB with it, which need no value before they
+    // stack, the buffers' 1.1 MiB with it, which need no value before they
     // are filled, and which the fields' own initialisers leave alone.
     ::new (static_cast<void *>(&state)) DumpState;
     InputStream &in = state.input;

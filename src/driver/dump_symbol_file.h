@@ -32,6 +32,8 @@ constexpr std::size_t kHeldItemLength = 256;
 constexpr BufferSizes kLeastSizes = {itemReach(kLongestItem), kLongestItemText, kLeastConsoleSize};
 static_assert(kLeastSizes.input <= kInputBufferSize && kLeastSizes.output <= kOutputBufferSize,
               "the shipped buffers hold one item");
+static_assert(kOutputBufferSize - kLongestItemText >= kLeastFlush,
+              "a flush for the dump's room writes kLeastFlush");
 
 // Makes state ready for a run that uses the given part of each buffer, with
 // no file open yet. The run takes the raw bodies' form that the environment

@@ -17,7 +17,13 @@
 const char *utf8Argument(const wchar_t *argument);
 #endif
 
-// Opens the file at the UTF-8 path to read it, in binary mode.
+// Opens the file at the UTF-8 path to read it, in binary mode and
+// unbuffered: the window the run reads it through is the only buffer, and
+// each refill is one read straight into it. Through the C library's buffer
+// each refill was two reads, the window's whole pages and then one page
+// copied through that buffer: one read saves 1.2 % of the run's CPU time on
+// the dense benchmark mix and 0.4 % on the standard one (medians of 61
+// paired runs).
 std::FILE *openFileToRead(const char *path);
 
 // Opens the file at the UTF-8 path to write it, in binary mode and

@@ -12,7 +12,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-std::FILE *openFileToRead(const char *path) { return std::fopen(path, "rb"); }
+std::FILE *openFileToRead(const char *path) {
+    std::FILE *file = std::fopen(path, "rb");
+    if (file != nullptr) {
+        std::setvbuf(file, nullptr, _IONBF, 0);
+    }
+    return file;
+}
 
 std::FILE *openFileToWrite(const char *path) {
     // Unbuffered: the dump has a buffer of its own, and each of its writes

@@ -93,7 +93,11 @@ bool sameDiskFile(const DiskFileKey &a, const DiskFileKey &b) {
 
 std::FILE *openFileToRead(const char *path) {
     const wchar_t *name = wideName(path);
-    return name != nullptr ? _wfopen(name, L"rb") : nullptr;
+    std::FILE *file = name != nullptr ? _wfopen(name, L"rb") : nullptr;
+    if (file != nullptr) {
+        std::setvbuf(file, nullptr, _IONBF, 0);
+    }
+    return file;
 }
 
 std::FILE *openFileToWrite(const char *path) {
