@@ -24,9 +24,8 @@ constexpr std::size_t kKind6EmptyEntryText =
 // line feeds, taken with its reservation's slack.
 constexpr std::size_t longestKind6Text(std::size_t length) {
     constexpr std::size_t kWords = 8;
-    std::size_t entryBytes = bodyBytes(length) > kWords ? bodyBytes(length) - kWords : 0;
-    return kKind6HeadRoom + entryBytes / 12 * kKind6EmptyEntryText + kKind6EntryRoom + countedNameRoom(255) +
-           kLineEndSize;
+    return kKind6HeadRoom + bodyBytes(length, kWords) / 12 * kKind6EmptyEntryText + kKind6EntryRoom +
+           countedNameRoom(255) + kLineEndSize;
 }
 
 // The room of kind 11's words, and what starts each of its names: a line of
@@ -46,7 +45,6 @@ static_assert(sizeof kKind11NameBreak == sizeof kLineEnd + 2, "the line end is t
 constexpr std::size_t kEmptyNameText = textRoom(kKind11NameBreak, "[ 0]\"") + kNameCloseRoom;
 constexpr std::size_t longestKind11Text(std::size_t length) {
     constexpr std::size_t kWords = 12;
-    std::size_t nameBytes = bodyBytes(length) > kWords ? bodyBytes(length) - kWords : 0;
-    return kKind11HeadRoom + nameBytes / 4 * kEmptyNameText + textRoom(kKind11NameBreak) +
+    return kKind11HeadRoom + bodyBytes(length, kWords) / 4 * kEmptyNameText + textRoom(kKind11NameBreak) +
            countedNameRoom(255);
 }

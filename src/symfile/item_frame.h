@@ -90,9 +90,10 @@ constexpr std::size_t trailingBytesRoom(std::size_t n) {
     return textRoom(kTrailingStart) + n * kHexByteRoom.size;
 }
 
-// The bytes of an item of the given length after its header.
-constexpr std::size_t bodyBytes(std::size_t length) {
-    return length > kItemHeaderSize ? length - kItemHeaderSize : 0;
+// The bytes of an item of the given length after its header and the first
+// skipped bytes of its body (its words, say).
+constexpr std::size_t bodyBytes(std::size_t length, std::size_t skipped = 0) {
+    return length > kItemHeaderSize + skipped ? length - kItemHeaderSize - skipped : 0;
 }
 
 // The most text a counted name and the trailing bytes after it write in an
